@@ -1,0 +1,141 @@
+#include "engine/app/Application.h"
+
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+
+#include <cstdio>
+#include <set>
+
+#include "engine/app/InputScript.h"
+#include "engine/app/Runtime.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
+#include "engine/core/Time.h"
+#include "engine/scene/Registry.h"
+#include "engine/scene/SceneLoader.h"
+
+namespace engine {
+namespace {
+DesktopRunner& desktopRunner() {
+    static DesktopRunner r;
+    return r;
+}
+
+std::string defaultPrefsPath(const AppInfo& info) {
+    char* dir = SDL_GetPrefPath(info.organisation.c_str(), info.name.c_str());
+    if (!dir) return {};
+    std::string p = std::string(dir) + "preferences.txt";
+    SDL_free(dir);
+    return p;
+}
+
+class Watcher {
+public:
+    explicit Watcher(std::vector<std::string> specs) : specs_(std::move(specs)) {}
+    void tick(World& w) {
+        if (specs_.empty() || Time::unscaledTime() + 1e-9 < next_) return;
+        print(w);
+        while (next_ <= Time::unscaledTime() + 1e-9) next_ += 1.0;
+    }
+    void print(World& w) {
+        for (const auto& s : specs_) {
+            std::string v;
+            if (!readFieldByPath(w, s, v)) {
+                if (warned_.insert(s).second) Log::warning("watch: ", v);
+                v = "<unavailable>";
+            }
+            std::printf("watch t=%.2f %s=%s\n", Time::unscaledTime(), s.c_str(), v.c_str());
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::vector<std::string> specs_;
+    std::set<std::string> warned_;
+    double next_ = 1.0;
+};
+}  // namespace
+
+void setDesktopRunner(DesktopRunner runner) { desktopRunner() = std::move(runner); }
+
+int runApplication(int argc, char** argv, const AppInfo& info) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    CommandLine cmd;
+    std::string error;
+    if (!CommandLine::parse(args, cmd, error)) {
+        std::fprintf(stderr, "error: %s\n%s\n", error.c_str(), CommandLine::usage());
+        return 2;
+    }
+    if (cmd.help) {
+        std::printf("%s\n", CommandLine::usage());
+        return 0;
+    }
+
+    RuntimeOptions opts;
+    opts.headless = cmd.headless || !desktopRunner();
+    opts.render = cmd.render;
+    opts.fps = cmd.fps;
+    opts.prefsPath = cmd.prefs.empty() ? defaultPrefsPath(info) : cmd.prefs;
+    if (cmd.seed) {
+        opts.seeded = true;
+        opts.seed = *cmd.seed;
+    }
+
+    InputScript script;
+    if (!cmd.input.empty()) {
+        auto text = Assets::readFile(cmd.input);
+        if (!text) {
+            std::fprintf(stderr, "error: cannot read input script %s\n", cmd.input.c_str());
+            return 1;
+        }
+        if (!script.parse(*text, cmd.input, error)) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    Runtime rt(opts);
+    const std::string scene = cmd.scene.empty() ? info.firstScene : cmd.scene;
+    {
+        if (!rt.loadScene(scene)) {
+            std::fprintf(stderr, "error: scene \"%s\" could not be loaded (see the warning above)\n", scene.c_str());
+            return 1;
+        }
+    }
+    for (const auto& s : cmd.sets) {
+        if (!setFieldByPath(rt.world(), s, error)) {
+            std::fprintf(stderr, "error: --set %s\n", error.c_str());
+            return 1;
+        }
+    }
+    for (const auto& w : cmd.watches) {
+        std::string v;
+        if (!readFieldByPath(rt.world(), w, v)) {
+            std::fprintf(stderr, "error: --watch %s\n", v.c_str());
+            return 2;
+        }
+    }
+
+    Watcher watcher(cmd.watches);
+    rt.addFrameHook([&] { script.deliver(rt); });
+    const auto afterFrame = [&] { watcher.tick(rt.world()); };
+    auto timeUp = [&] { return cmd.seconds && Time::unscaledTime() + 1e-9 >= *cmd.seconds; };
+
+    bool ranDesktop = false;
+    if (!opts.headless) {
+        ranDesktop = desktopRunner()(rt, cmd, info, afterFrame);
+        if (!ranDesktop) Log::info("No display available: running headless");
+    }
+    if (!ranDesktop) {
+        while (!rt.quitRequested() && !timeUp()) {
+            rt.step();
+            afterFrame();
+        }
+    }
+    watcher.print(rt.world());
+    Prefs::save();
+    return 0;
+}
+
+}  // namespace engine

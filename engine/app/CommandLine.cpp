@@ -1,0 +1,116 @@
+#include "engine/app/CommandLine.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/scene/SceneLoader.h"
+
+namespace engine {
+
+const char* CommandLine::usage() {
+    return "usage: vorrelle [--headless] [--render] [--scene NAME] [--seconds S] [--seed N] [--prefs FILE]\n"
+           "                [--fps N] [--input FILE.json] [--watch PATH.Component.field]...\n"
+           "                [--set PATH.Component.field=VALUE]... [--screenshot FILE.png --at SECONDS]...";
+}
+
+bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
+    auto number = [&](const std::string& opt, const std::string& v, double& d) {
+        char* end = nullptr;
+        errno = 0;
+        d = std::strtod(v.c_str(), &end);
+        if (v.empty() || *end != '\0' || errno != 0 || !std::isfinite(d)) {
+            error = opt + " needs a number, got \"" + v + "\"";
+            return false;
+        }
+        return true;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& v) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+                error = a + " needs a value";
+                return false;
+            }
+            v = args[++i];
+            return true;
+        };
+        std::string v;
+        double d = 0;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--render") {
+            out.render = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--scene") {
+            if (!value(v)) return false;
+            if (!SceneBuilder::isValidName(v)) {
+                error = "--scene: \"" + v + "\" is not a valid scene name";
+                return false;
+            }
+            out.scene = v;
+        } else if (a == "--seconds") {
+            if (!value(v) || !number(a, v, d)) return false;
+            if (d < 0) {
+                error = "--seconds must not be negative";
+                return false;
+            }
+            out.seconds = d;
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            errno = 0;
+            const unsigned long long s = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || v[0] == '-' || *end != '\0' || errno != 0) {
+                error = "--seed needs a whole number 0 or more, got \"" + v + "\"";
+                return false;
+            }
+            out.seed = s;
+        } else if (a == "--prefs") {
+            if (!value(v)) return false;
+            out.prefs = v;
+        } else if (a == "--fps") {
+            if (!value(v) || !number(a, v, d)) return false;
+            if (d < 1 || d > 1000 || d != std::floor(d)) {
+                error = "--fps needs a whole number from 1 to 1000, got \"" + v + "\"";
+                return false;
+            }
+            out.fps = static_cast<int>(d);
+        } else if (a == "--input") {
+            if (!value(v)) return false;
+            out.input = v;
+        } else if (a == "--watch") {
+            if (!value(v)) return false;
+            out.watches.push_back(v);
+        } else if (a == "--set") {
+            if (!value(v)) return false;
+            if (v.find('=') == std::string::npos) {
+                error = "--set needs PATH.Component.field=VALUE, got \"" + v + "\"";
+                return false;
+            }
+            out.sets.push_back(v);
+        } else if (a == "--screenshot") {
+            if (!value(v)) return false;
+            out.screenshots.push_back({v, -1});
+        } else if (a == "--at") {
+            if (!value(v) || !number(a, v, d)) return false;
+            if (out.screenshots.empty() || out.screenshots.back().at >= 0) {
+                error = "--at must follow a --screenshot";
+                return false;
+            }
+            out.screenshots.back().at = std::max(0.0, d);
+        } else {
+            error = "unknown argument \"" + a + "\"";
+            return false;
+        }
+    }
+    for (auto& s : out.screenshots)
+        if (s.at < 0) {
+            error = "--screenshot " + s.file + " needs --at SECONDS";
+            return false;
+        }
+    return true;
+}
+
+}  // namespace engine

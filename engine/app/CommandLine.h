@@ -1,0 +1,33 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Screenshot {
+    std::string file;
+    double at = 0;  // unscaled seconds
+};
+
+struct CommandLine {
+    bool headless = false;
+    bool render = false;
+    std::string scene;
+    std::optional<double> seconds;
+    std::optional<std::uint64_t> seed;
+    std::string prefs;
+    int fps = 60;
+    std::string input;
+    std::vector<std::string> watches;
+    std::vector<std::string> sets;
+    std::vector<Screenshot> screenshots;
+    bool help = false;
+
+    // False with a one-line message in error when the arguments are not understood.
+    static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
+    static const char* usage();
+};
+
+}  // namespace engine

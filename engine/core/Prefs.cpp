@@ -1,0 +1,190 @@
+#include "engine/core/Prefs.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+constexpr const char* kHeader = "vorrelle-preferences 1";
+
+// Keys may hold any bytes; everything outside printable ASCII, and the quote and backslash,
+// is written as \xHH.
+std::string escapeKey(const std::string& key) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : key) {
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+bool unescapeKey(const std::string& in, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < in.size(); ++i) {
+        if (in[i] != '\\') {
+            out += in[i];
+            continue;
+        }
+        if (i + 3 >= in.size() || in[i + 1] != 'x') return false;
+        auto hexval = [](char c) -> int {
+            if (c >= '0' && c <= '9') return c - '0';
+            if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+            return -1;
+        };
+        const int hi = hexval(in[i + 2]), lo = hexval(in[i + 3]);
+        if (hi < 0 || lo < 0) return false;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 3;
+    }
+    return true;
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+}  // namespace
+
+std::string PreferenceStore::encode(const std::map<std::string, std::int32_t>& values) {
+    std::ostringstream out;
+    out << kHeader << '\n';
+    for (auto& [k, v] : values) out << '"' << escapeKey(k) << "\" " << v << '\n';
+    out << "end " << values.size() << '\n';  // a truncated file lacks this line
+    return out.str();
+}
+
+bool PreferenceStore::decode(const std::string& text, std::map<std::string, std::int32_t>& out) {
+    out.clear();
+    std::istringstream in(text);
+    std::string line;
+    if (!std::getline(in, line) || line != kHeader) return false;
+    while (std::getline(in, line)) {
+        if (line.rfind("end ", 0) == 0) {
+            std::string rest;
+            if (std::getline(in, rest) && !rest.empty()) return false;
+            return line == "end " + std::to_string(out.size());
+        }
+        if (line.size() < 4 || line[0] != '"') return false;
+        const size_t close = line.find('"', 1);
+        if (close == std::string::npos || close + 2 > line.size() || line[close + 1] != ' ') return false;
+        std::string key;
+        if (!unescapeKey(line.substr(1, close - 1), key)) return false;
+        const std::string num = line.substr(close + 2);
+        char* end = nullptr;
+        errno = 0;
+        const long long v = std::strtoll(num.c_str(), &end, 10);
+        if (num.empty() || *end != '\0' || errno != 0 || v < INT32_MIN || v > INT32_MAX) return false;
+        if (!out.emplace(std::move(key), static_cast<std::int32_t>(v)).second) return false;
+    }
+    return false;
+}
+
+PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
+    if (!path_.empty()) load();
+}
+
+void PreferenceStore::load() {
+    std::error_code ec;
+    if (!fs::exists(path_, ec)) return;
+    std::ifstream in(path_, std::ios::binary);
+    std::ostringstream buf;
+    bool ok = static_cast<bool>(in);
+    if (ok) {
+        buf << in.rdbuf();
+        ok = !in.bad();
+    }
+    if (ok && decode(buf.str(), values_)) return;
+    values_.clear();
+    // Keep the damaged file for inspection; never delete it.
+    std::string aside = path_ + ".damaged";
+    for (int i = 1; fs::exists(aside, ec); ++i) aside = path_ + ".damaged." + std::to_string(i);
+    fs::rename(path_, aside, ec);
+    if (ec)
+        Log::warning("Preference file ", path_, " is damaged and could not be moved aside (", ec.message(),
+                     "); starting with empty preferences");
+    else
+        Log::warning("Preference file ", path_, " is damaged; moved it to ", aside,
+                     " and started with empty preferences");
+}
+
+std::int32_t PreferenceStore::getInt(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+}
+
+bool PreferenceStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+
+void PreferenceStore::setInt(const std::string& key, std::int32_t value) {
+    auto [it, inserted] = values_.try_emplace(key, value);
+    if (!inserted) {
+        if (it->second == value) return;
+        it->second = value;
+    }
+    save();
+}
+
+bool PreferenceStore::save() {
+    if (path_.empty()) return true;
+    std::error_code ec;
+    const fs::path target(path_);
+    if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    const std::string tmp = path_ + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        Log::warning("Cannot write preference file ", tmp, ": ", std::strerror(errno));
+        return false;
+    }
+    const bool ok = writeAll(fd, encode(values_)) && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
+        Log::warning("Cannot save preference file ", path_, ": ", std::strerror(errno));
+        std::remove(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+namespace {
+std::unique_ptr<PreferenceStore>& current() {
+    static std::unique_ptr<PreferenceStore> s = std::make_unique<PreferenceStore>();
+    return s;
+}
+}  // namespace
+
+PreferenceStore& Prefs::store() { return *current(); }
+void Prefs::open(const std::string& path) { current() = std::make_unique<PreferenceStore>(path); }
+
+}  // namespace engine

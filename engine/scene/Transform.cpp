@@ -1,0 +1,111 @@
+#include "engine/scene/Transform.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+Transform* Transform::parent() const {
+    GameObject* p = owner_->parent();
+    return p ? &p->transform() : nullptr;
+}
+
+std::weak_ptr<void> Transform::lifeToken() const { return owner_->lifeToken(); }
+
+void Transform::setLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    touch();
+}
+void Transform::setLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    touch();
+}
+void Transform::setLocalScale(const Vec3& s) {
+    localScale_ = s;
+    touch();
+}
+
+Vec3 Transform::position() const {
+    const Transform* p = parent();
+    return p ? p->transformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::setPosition(const Vec3& pos) {
+    const Transform* p = parent();
+    setLocalPosition(p ? p->inverseTransformPoint(pos) : pos);
+}
+
+Quat Transform::rotation() const {
+    const Transform* p = parent();
+    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+}
+
+void Transform::setRotation(const Quat& q) {
+    const Transform* p = parent();
+    setLocalRotation(p ? glm::inverse(p->rotation()) * q : q);
+}
+
+void Transform::setPositionAndRotation(const Vec3& pos, const Quat& q) {
+    setPosition(pos);
+    setRotation(q);
+}
+
+Vec3 Transform::lossyScale() const {
+    const Transform* p = parent();
+    return p ? p->lossyScale() * localScale_ : localScale_;
+}
+
+void Transform::translate(const Vec3& d, Space relativeTo) {
+    setPosition(position() + (relativeTo == Space::Self ? transformDirection(d) : d));
+}
+
+void Transform::rotate(const Vec3& euler, Space relativeTo) {
+    const Quat q = quatFromEuler(euler);
+    if (relativeTo == Space::Self)
+        setLocalRotation(localRotation_ * q);
+    else
+        setRotation(q * rotation());
+}
+
+void Transform::rotate(const Vec3& axis, float degrees, Space relativeTo) {
+    if (relativeTo == Space::Self)
+        setLocalRotation(localRotation_ * angleAxis(degrees, axis));
+    else
+        setRotation(angleAxis(degrees, axis) * rotation());
+}
+
+void Transform::rotateAround(const Vec3& point, const Vec3& axis, float degrees) {
+    const Quat q = angleAxis(degrees, axis);
+    setPosition(point + q * (position() - point));
+    setRotation(q * rotation());
+}
+
+void Transform::lookAt(const Vec3& target, const Vec3& worldUp) {
+    const Vec3 dir = target - position();
+    if (sqrMagnitude(dir) < 1e-12f) return;
+    setRotation(lookRotation(dir, worldUp));
+}
+
+Vec3 Transform::transformPoint(const Vec3& local) const {
+    return position() + rotation() * (lossyScale() * local);
+}
+
+Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
+    const Vec3 s = lossyScale();
+    const Vec3 safe(s.x != 0 ? s.x : 1, s.y != 0 ? s.y : 1, s.z != 0 ? s.z : 1);
+    return (glm::inverse(rotation()) * (world - position())) / safe;
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+    Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                 glm::scale(Mat4(1.0f), localScale_);
+    const Transform* p = parent();
+    return p ? p->localToWorldMatrix() * local : local;
+}
+
+unsigned long long Transform::worldVersion() const {
+    unsigned long long v = version_;
+    for (const Transform* p = parent(); p; p = p->parent()) v += p->version_;
+    return v;
+}
+
+}  // namespace engine

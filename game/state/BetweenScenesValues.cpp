@@ -1,0 +1,22 @@
+#include "game/state/BetweenScenesValues.h"
+
+namespace game {
+
+void BetweenScenesValues::choose(Difficulty d) {
+    difficultyEasy = d == Difficulty::Easy;
+    difficultyMedium = d == Difficulty::Medium;
+    difficultyHard = d == Difficulty::Hard;
+}
+
+BetweenScenesValues::Difficulty BetweenScenesValues::chosen() {
+    if (difficultyEasy) return Difficulty::Easy;
+    if (difficultyMedium) return Difficulty::Medium;
+    if (difficultyHard) return Difficulty::Hard;
+    return Difficulty::None;
+}
+
+void BetweenScenesValues::awake() { gameObject().world()->keepOnLoad(gameObject()); }
+
+ENGINE_COMPONENT(BetweenScenesValues)
+
+}  // namespace game

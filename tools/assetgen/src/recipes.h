@@ -1,0 +1,35 @@
+// The table of assets: each recipe turns a seeded generator into a finished buffer.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dsp.h"
+#include "image.h"
+#include "rng.h"
+
+namespace assetgen::recipes {
+
+struct SoundRecipe {
+    std::string name;
+    std::function<dsp::Signal(Rng&)> make;
+    bool loop = false;
+};
+
+struct TextureRecipe {
+    std::string name;
+    std::function<img::Canvas(Rng&)> make;
+    int channels = 4;
+};
+
+void addFoley(std::vector<SoundRecipe>& out);
+void addVoices(std::vector<SoundRecipe>& out);
+void addTones(std::vector<SoundRecipe>& out);
+void addMusic(std::vector<SoundRecipe>& out);
+
+void addSurfaces(std::vector<TextureRecipe>& out);
+void addFigures(std::vector<TextureRecipe>& out);
+void addInterface(std::vector<TextureRecipe>& out);
+
+}  // namespace assetgen::recipes
