@@ -76,8 +76,8 @@ Signal voice(double seconds, const std::function<VoiceFrame(double)>& frameAt, R
 }
 
 Signal scream(Rng& r) {
-    const double len = 1.8;
-    Signal out(kFx, 2.4);
+    const double len = 1.7;
+    Signal out(kFx, 2.1);
     auto layer = [&](double detune, double delay, double gain, double vibPhase) {
         dsp::Wobble drift(r, 12.0, len + 0.2);
         auto frame = [&, detune, vibPhase](double t) {

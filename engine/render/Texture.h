@@ -1,0 +1,60 @@
+#pragma once
+// An image: pixels kept on the CPU (sizes and hit tests work headless) and uploaded to the GPU
+// by the renderer when first drawn.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Registry.h"
+
+namespace engine {
+
+class Texture {
+public:
+    // Cached by asset name ("textures/stone_wall.png"); null with a warning when the file is
+    // missing or not an image.
+    static std::shared_ptr<Texture> load(const std::string& assetName);
+    static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba,
+                                               std::string name = "(generated)");
+    static std::shared_ptr<Texture> white();
+    static void clearCache();
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& name() const { return name_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // RGBA, rows bottom-up
+    // Changing pixels marks the texture for a new upload.
+    void setPixels(std::vector<std::uint8_t> rgba);
+    std::uint64_t revision() const { return revision_; }
+
+    // Owned by the renderer.
+    mutable unsigned gpuId = 0;
+    mutable std::uint64_t gpuRevision = 0;
+
+private:
+    int width_ = 0, height_ = 0;
+    std::string name_;
+    std::vector<std::uint8_t> pixels_;
+    std::uint64_t revision_ = 1;
+};
+
+using TextureRef = std::shared_ptr<Texture>;
+
+// Scene files name textures by asset path: "textures/stone_wall.png", or null.
+template <>
+struct FieldTraits<TextureRef> {
+    static const char* name() { return "texture"; }
+    static void read(const nlohmann::json& j, TextureRef& v, LoadContext&) {
+        if (j.is_null()) {
+            v = nullptr;
+            return;
+        }
+        if (!j.is_string()) LoadContext::fail("expected a texture path, got " + detail::jsonKind(j));
+        v = Texture::load(j.get<std::string>());
+        if (!v) LoadContext::fail("missing or unreadable texture \"" + j.get<std::string>() + "\"");
+    }
+    static std::string write(const TextureRef& v) { return v ? v->name() : "none"; }
+};
+
+}  // namespace engine
