@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/app/Runtime.h"
+#include "game/state/BetweenScenesValues.h"
+#include "game/state/GameNames.h"
+#include "game/state/gameController.h"
+#include "game/state/saveSensitivityData.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+struct SensitivityCase {
+    bool stored;
+    std::int32_t value;
+    float expected;
+};
+
+float loadWith(const SensitivityCase& c) {
+    Runtime rt;
+    if (c.stored) Prefs::setInt(prefkeys::SensSlideData, c.value);
+    GameObject& holder = rt.world().createObject("Holder");
+    holder.setActive(false);
+    auto& data = holder.addComponent<saveSensitivityData>();
+    auto& loader = holder.addComponent<gameController>();
+    loader.savedValue = &holder;
+    holder.setActive(true);
+    return data.sliderValue;
+}
+}  // namespace
+
+TEST(GameState, SensitivityLoadsFromTheStoreOr150) {
+    const SensitivityCase cases[] = {{false, 0, 150}, {true, 0, 150}, {true, 220, 220}, {true, -5, -5}};
+    for (const auto& c : cases) EXPECT_EQ(loadWith(c), c.expected) << c.value;
+}
+
+TEST(GameState, LoadingDoesNotWriteTheStore) {
+    Runtime rt;
+    GameObject& holder = rt.world().createObject("Holder");
+    holder.setActive(false);
+    holder.addComponent<saveSensitivityData>();
+    holder.addComponent<gameController>().savedValue = &holder;
+    holder.setActive(true);
+    EXPECT_FALSE(Prefs::hasKey(prefkeys::SensSlideData));
+}
+
+TEST(GameState, SaveDataCutsTowardsZero) {
+    Runtime rt;
+    auto& data = rt.world().createObject("Holder").addComponent<saveSensitivityData>();
+    const std::pair<float, std::int32_t> cases[] = {{123.9f, 123}, {-4.7f, -4}, {150.0f, 150}, {0.4f, 0}, {1e12f, INT32_MAX}};
+    for (auto [in, out] : cases) {
+        data.sliderValue = in;
+        data.SaveData();
+        EXPECT_EQ(Prefs::getInt(prefkeys::SensSlideData), out) << in;
+    }
+}
+
+TEST(GameState, FreshInstallationReadsZero) {
+    Runtime rt;
+    for (const char* k : {prefkeys::stcPoints, prefkeys::lv2Unlocked, prefkeys::lv3Unlocked, prefkeys::GDPRoption})
+        EXPECT_EQ(Prefs::getInt(k), 0) << k;
+}
+
+TEST(GameState, DifficultyFlagsHoldAtMostOneChoice) {
+    using D = BetweenScenesValues::Difficulty;
+    BetweenScenesValues::choose(D::None);
+    EXPECT_EQ(BetweenScenesValues::chosen(), D::None);
+    for (D d : {D::Hard, D::Easy, D::Medium}) {
+        BetweenScenesValues::choose(d);
+        EXPECT_EQ(BetweenScenesValues::chosen(), d);
+        EXPECT_EQ(BetweenScenesValues::difficultyEasy + BetweenScenesValues::difficultyMedium +
+                      BetweenScenesValues::difficultyHard,
+                  1);
+    }
+    // Readers take the first flag in the order Easy, Medium, Hard.
+    BetweenScenesValues::difficultyEasy = BetweenScenesValues::difficultyHard = true;
+    EXPECT_EQ(BetweenScenesValues::chosen(), D::Easy);
+    BetweenScenesValues::choose(D::None);
+}
+
+TEST(GameState, BetweenScenesValuesSurvivesSceneLoads) {
+    Runtime rt;
+    ASSERT_TRUE(rt.loadScene("Sandbox"));
+    GameObject* values = rt.world().findPath("Values");
+    ASSERT_TRUE(values);
+    ASSERT_TRUE(rt.loadScene("Sandbox"));
+    EXPECT_EQ(rt.world().findPath("Values"), values);
+}

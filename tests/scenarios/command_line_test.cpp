@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Result {
+    int status;
+    std::string out;  // standard output and standard error together
+};
+
+Result run(const std::string& args) {
+    const std::string cmd = std::string(VORRELLE_BINARY) + " " + args + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    Result r{-1, {}};
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int st = ::pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+struct CommandLine : ::testing::Test {
+    fs::path dir = fs::temp_directory_path() / ("vorrelle-cli-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::string prefs = (dir / "prefs.txt").string();
+    void SetUp() override { fs::create_directories(dir); }
+    void TearDown() override { fs::remove_all(dir); }
+    std::string base() { return "--headless --prefs " + prefs + " "; }
+};
+}  // namespace
+
+TEST_F(CommandLine, BadArgumentsGiveOneClearLineAndStatusTwo) {
+    const char* cases[][2] = {
+        {"--bogus", "unknown argument \"--bogus\""},
+        {"--seconds", "--seconds needs a value"},
+        {"--seconds abc", "--seconds needs a number"},
+        {"--seconds -1", "must not be negative"},
+        {"--fps 0", "--fps needs a whole number from 1 to 1000"},
+        {"--seed -3", "--seed needs a whole number"},
+        {"--scene ../x", "not a valid scene name"},
+        {"--screenshot a.png", "needs --at SECONDS"},
+        {"--at 2", "--at must follow a --screenshot"},
+        {"--set nothing", "--set needs PATH.Component.field=VALUE"},
+    };
+    for (auto& c : cases) {
+        const Result r = run(base() + c[0]);
+        EXPECT_EQ(r.status, 2) << c[0];
+        EXPECT_EQ(r.out.rfind("error: ", 0), 0u) << c[0] << "\n" << r.out;
+        EXPECT_NE(r.out.find(c[1]), std::string::npos) << c[0] << "\n" << r.out;
+    }
+}
+
+TEST_F(CommandLine, MissingScenesBrokenScriptsAndBadWatchesFail) {
+    Result r = run(base() + "--scene NoSuchScene --seconds 1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("scenes/NoSuchScene.json not found"), std::string::npos) << r.out;
+
+    std::ofstream(dir / "bad.json") << R"({"events": [{"t": 1, "touch": "sideways", "x": 1, "y": 2}]})";
+    r = run(base() + "--scene Sandbox --seconds 1 --input " + (dir / "bad.json").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("event 0: \"touch\" must be"), std::string::npos) << r.out;
+
+    r = run(base() + "--scene Sandbox --seconds 1 --watch Nobody.Thing.field");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("no object at path \"Nobody\""), std::string::npos) << r.out;
+
+    r = run(base() + "--scene Sandbox --seconds 1 --set Switch.TimedActivation.delay=soon");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("expected a number"), std::string::npos) << r.out;
+}
+
+TEST_F(CommandLine, HeadlessRunWatchesFieldsOnceASecondAndAtTheEnd) {
+    const Result r = run(base() +
+                         "--scene Sandbox --seconds 2.5 --seed 7 --set Switch.TimedActivation.delay=0.25 "
+                         "--watch Switch.TimedActivation.timesFired");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("info: scene Sandbox loaded"), std::string::npos);
+    EXPECT_NE(r.out.find("watch t=1.00 Switch.TimedActivation.timesFired=3\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("watch t=2.00 Switch.TimedActivation.timesFired=7\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("watch t=2.50 Switch.TimedActivation.timesFired=9\n"), std::string::npos) << r.out;
+}
+
+TEST_F(CommandLine, PreferencesPersistBetweenRuns) {
+    // The sensitivity holder reads what an earlier run stored.
+    std::ofstream(prefs) << "vorrelle-preferences 1\n\"SensSlideData\" 220\nend 1\n";
+    const Result r = run(base() + "--scene Sandbox --seconds 0.1 --watch Sensitivity.saveSensitivityData.sliderValue");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("saveSensitivityData.sliderValue=220"), std::string::npos) << r.out;
+
+    std::ofstream(prefs) << "not a preference file";
+    const Result damaged = run(base() + "--scene Sandbox --seconds 0.1 --watch Sensitivity.saveSensitivityData.sliderValue");
+    EXPECT_EQ(damaged.status, 0);
+    EXPECT_NE(damaged.out.find("warning: Preference file"), std::string::npos) << damaged.out;
+    EXPECT_NE(damaged.out.find("sliderValue=150"), std::string::npos);
+    EXPECT_TRUE(fs::exists(prefs + ".damaged"));
+}
