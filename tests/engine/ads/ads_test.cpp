@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/Engine.h"
+#include "engine/ads/AdsService.h"
+#include "engine/ads/HouseAds.h"
+#include "engine/app/Runtime.h"
+
+using namespace engine;
+
+namespace {
+class Listener : public Component {};
+
+// Shows every promotion and lets the test close it.
+class FakePresenter : public AdPresenter {
+public:
+    int shown = 0;
+    bool present(HouseAds&, bool) override {
+        ++shown;
+        return true;
+    }
+    void dismiss() override {}
+};
+
+struct AdsTest : ::testing::Test {
+    Runtime rt;
+    std::vector<AdEvent> seen;
+    Listener& owner = rt.world().createObject("Owner").addComponent<Listener>();
+    void listen(AdsService& s) {
+        for (int e = 0; e <= static_cast<int>(AdEvent::RewardedClicked); ++e)
+            s.subscribe(static_cast<AdEvent>(e), owner, [this, e] { seen.push_back(static_cast<AdEvent>(e)); });
+    }
+};
+}  // namespace
+
+TEST_F(AdsTest, CallbacksArriveDuringAFrameOnTheMainThreadAndDieWithTheirOwner) {
+    auto& ads = Ads::install(std::make_unique<ScriptedAds>());
+    listen(ads);
+    std::thread([&] { ads.post(AdEvent::InterstitialClosed); }).join();
+    EXPECT_TRUE(seen.empty());  // nothing until the next frame update
+    rt.step();
+    EXPECT_EQ(seen, std::vector<AdEvent>{AdEvent::InterstitialClosed});
+    destroy(owner.gameObject());
+    rt.step();
+    ads.post(AdEvent::InterstitialClosed);
+    rt.step();
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(ads.handlerCount(AdEvent::InterstitialClosed), 0u);
+}
+
+TEST_F(AdsTest, HouseInterstitialLoadsAfterItsDelayThenShowsAndCloses) {
+    HouseAdsSettings s;
+    s.preloadSeconds = 0.5;
+    auto& ads = Ads::install(std::make_unique<HouseAds>(s));
+    auto presenter = std::make_unique<FakePresenter>();
+    FakePresenter* p = presenter.get();
+    ads.setPresenter(std::move(presenter));
+    listen(ads);
+    ads.initialise("0a1b2c3d");
+    ads.loadInterstitial();
+    Time::setTimeScale(0);  // preloading runs on unscaled time
+    rt.runFor(0.4);
+    EXPECT_FALSE(ads.isInterstitialReady());
+    rt.runFor(0.2);
+    EXPECT_TRUE(ads.isInterstitialReady());
+    ads.showInterstitial();
+    ads.promotionClosed();
+    rt.step();
+    EXPECT_EQ(p->shown, 1);
+    const std::vector<AdEvent> expected = {AdEvent::InterstitialReady, AdEvent::RewardedAvailable,
+                                           AdEvent::InterstitialOpened, AdEvent::InterstitialShowSucceeded,
+                                           AdEvent::InterstitialClosed};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(ads.isInterstitialReady());
+}
+
+TEST_F(AdsTest, HouseAdsFailureSettings) {
+    struct Case {
+        double fill;
+        HouseAdsSettings::Failure failure;
+        AdEvent expected;
+    } cases[] = {{0.0, HouseAdsSettings::Failure::None, AdEvent::InterstitialLoadFailed},
+                 {1.0, HouseAdsSettings::Failure::Load, AdEvent::InterstitialLoadFailed},
+                 {1.0, HouseAdsSettings::Failure::Show, AdEvent::InterstitialShowFailed}};
+    for (const auto& c : cases) {
+        HouseAdsSettings s;
+        s.preloadSeconds = 0;
+        s.fillRate = c.fill;
+        s.failure = c.failure;
+        auto& ads = Ads::install(std::make_unique<HouseAds>(s));
+        ads.setPresenter(std::make_unique<FakePresenter>());
+        seen.clear();
+        listen(ads);
+        ads.loadInterstitial();
+        rt.step();
+        if (ads.isInterstitialReady()) ads.showInterstitial();
+        rt.step();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back(), c.expected);
+        ads.unsubscribeAll(owner);
+    }
+}
+
+TEST_F(AdsTest, RewardedPromotionRewardsOnce) {
+    HouseAdsSettings s;
+    s.preloadSeconds = 0;
+    auto& ads = Ads::install(std::make_unique<HouseAds>(s));
+    ads.setPresenter(std::make_unique<FakePresenter>());
+    listen(ads);
+    ads.initialise("0a1b2c3d");
+    rt.step();
+    ASSERT_TRUE(ads.isRewardedVideoAvailable());
+    ads.showRewardedVideo();
+    ads.rewardEarned();
+    ads.rewardEarned();
+    ads.promotionClosed();
+    rt.step();
+    const std::vector<AdEvent> expected = {AdEvent::RewardedAvailable, AdEvent::RewardedOpened,
+                                           AdEvent::RewardedRewarded, AdEvent::RewardedClosed,
+                                           AdEvent::RewardedAvailable};  // the next one preloads at once
+    EXPECT_EQ(seen, expected);
+}
