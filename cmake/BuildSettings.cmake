@@ -1,2 +1,10 @@
 # Build settings written into a generated header; never literals in components.
+set(VORRELLE_ADS_APP_KEY "5f3a9c21" CACHE STRING "Advertising service application key: 8 lower-case hexadecimal characters")
+set(VORRELLE_MAKER_URL "https://vorrelle.example.org/" CACHE STRING "Address of the maker's web page (http or https)")
+if(NOT VORRELLE_ADS_APP_KEY MATCHES "^[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]$")
+  message(FATAL_ERROR "VORRELLE_ADS_APP_KEY must be 8 lower-case hexadecimal characters, got \"${VORRELLE_ADS_APP_KEY}\"")
+endif()
+if(NOT VORRELLE_MAKER_URL MATCHES "^https?://[^ \"\\\\]+$")
+  message(FATAL_ERROR "VORRELLE_MAKER_URL must be an http:// or https:// address without spaces or quotes, got \"${VORRELLE_MAKER_URL}\"")
+endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildSettings.h.in ${PROJECT_BINARY_DIR}/generated/BuildSettings.h @ONLY)
