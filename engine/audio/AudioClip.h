@@ -1,0 +1,63 @@
+#pragma once
+// A sound, decoded in full to 16-bit samples when first named. Clips are shared: every
+// emitter that names "sounds/heartbeat.wav" plays the same decoded data.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Registry.h"
+
+namespace engine {
+
+class AudioClip {
+  public:
+    // Cached by asset name ("sounds/heartbeat.wav"); WAV, OGG and the other formats libsndfile
+    // reads. Null when the file is missing or cannot be decoded: the reason goes to `error`
+    // when given, otherwise to a warning.
+    static std::shared_ptr<AudioClip> load(const std::string& assetName,
+                                           std::string* error = nullptr);
+    // A clip made in code; `samples` are interleaved, one frame of `channels` values each.
+    static std::shared_ptr<AudioClip> fromSamples(std::vector<std::int16_t> samples, int channels,
+                                                  int sampleRate, std::string name = "(generated)");
+    static void clearCache();
+
+    const std::string& name() const { return name_; }
+    int channels() const { return channels_; }  // 1 or 2
+    int sampleRate() const { return sampleRate_; }
+    std::int64_t frames() const { return frames_; }
+    double length() const { return static_cast<double>(frames_) / sampleRate_; }  // seconds
+    const std::vector<std::int16_t>& samples() const { return samples_; }
+    // Distinct for every clip ever made, so that back ends can key their copies by it.
+    std::uint64_t id() const { return id_; }
+
+  private:
+    std::string name_;
+    int channels_ = 1;
+    int sampleRate_ = 44100;
+    std::int64_t frames_ = 0;
+    std::vector<std::int16_t> samples_;
+    std::uint64_t id_ = 0;
+};
+
+using AudioClipRef = std::shared_ptr<AudioClip>;
+
+// Scene files name clips by asset path, "sounds/door_slam.wav", or null for none.
+template <>
+struct FieldTraits<AudioClipRef> {
+    static const char* name() { return "sound clip"; }
+    static void read(const nlohmann::json& j, AudioClipRef& v, LoadContext&) {
+        if (j.is_null()) {
+            v = nullptr;
+            return;
+        }
+        if (!j.is_string())
+            LoadContext::fail("expected a sound clip path, got " + detail::jsonKind(j));
+        std::string error;
+        v = AudioClip::load(j.get<std::string>(), &error);
+        if (!v) LoadContext::fail(error);
+    }
+    static std::string write(const AudioClipRef& v) { return v ? v->name() : "none"; }
+};
+
+}  // namespace engine
