@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "TestAssets.h"
+#include "engine/Engine.h"
+#include "engine/ads/AdsService.h"
+#include "engine/audio/Audio.h"
+#include "game/ads/LoadVideos.h"
+#include "game/ads/PlayAds.h"
+#include "game/ads/StartTheApp.h"
+
+using namespace engine;
+using namespace game;
+
+namespace {
+struct AdsFlow : ::testing::Test {
+    testsupport::TempAssets assets{"adsflow"};
+    Runtime rt{assets.options()};
+    ScriptedAds& ads = Ads::install(std::make_unique<ScriptedAds>());
+    GameObject* black = nullptr;
+    PlayAds* play = nullptr;
+    void SetUp() override {
+        assets.file("scenes/Menu.json", R"({"objects": [{"name": "MenuRoot"}]})");
+        assets.file("scenes/Level.json", R"({"objects": [{"name": "Black", "active": false},
+            {"name": "Controller", "components": [{"type": "PlayAds", "blackScreen": "Black"}]}]})");
+        enterLevel();
+    }
+    void enterLevel() {
+        ASSERT_TRUE(rt.loadScene("Level"));
+        black = rt.world().findPath("Black");
+        play = rt.world().findPath("Controller")->getComponent<PlayAds>();
+    }
+};
+}  // namespace
+
+TEST_F(AdsFlow, NoInterstitialReadyGoesStraightToTheMenuLeavingSoundAsItWas) {
+    Audio::current()->setPaused(true);
+    play->toMainMenu();
+    EXPECT_TRUE(black->activeSelf());
+    EXPECT_EQ(ads.count("showInterstitial"), 0);
+    rt.step();
+    EXPECT_EQ(rt.world().sceneName(), "Menu");
+    EXPECT_TRUE(Audio::current()->paused());
+}
+
+TEST_F(AdsFlow, EveryEndingOfAnInterstitialRestoresTimeAndSoundAndLeaves) {
+    for (AdEvent ending : {AdEvent::InterstitialClosed, AdEvent::InterstitialClicked, AdEvent::InterstitialLoadFailed,
+                           AdEvent::InterstitialShowFailed}) {
+        SCOPED_TRACE(adEventName(ending));
+        ads.interstitialReady = true;
+        play->toMainMenu();
+        EXPECT_EQ(ads.calls.back(), "showInterstitial");
+        EXPECT_EQ(Time::timeScale(), 0.0f);
+        EXPECT_TRUE(Audio::current()->paused());
+        rt.runFor(0.5);  // the advertisement is on screen: the game stands still
+        EXPECT_NE(rt.world().sceneName(), "Menu");
+        ads.post(AdEvent::InterstitialOpened);
+        ads.post(AdEvent::InterstitialShowSucceeded);
+        rt.step();
+        EXPECT_EQ(Time::timeScale(), 0.0f);
+        ads.post(ending);
+        rt.step();
+        EXPECT_EQ(Time::timeScale(), 1.0f);
+        EXPECT_FALSE(Audio::current()->paused());
+        EXPECT_EQ(rt.world().sceneName(), "Menu");
+        enterLevel();  // back in a level for the next case
+    }
+}
+
+TEST_F(AdsFlow, ServiceStartsOnceAtLaunchWithTheBuildKeyAndHearsPauses) {
+    auto& start = rt.world().createObject("Launcher").addComponent<StartTheApp>();
+    rt.step();
+    EXPECT_EQ(StartTheApp::appKey.size(), 8u);
+    ASSERT_GE(ads.calls.size(), 2u);
+    EXPECT_EQ(ads.calls[0], "requestAdvertiserId");
+    EXPECT_EQ(ads.calls[1], "initialise:" + StartTheApp::appKey);
+    LogCapture log;
+    start.OnApplicationPause(true);
+    EXPECT_EQ(ads.calls.back(), "pause");
+    EXPECT_TRUE(log.containsInfo("paused: true"));
+}
+
+TEST_F(AdsFlow, ArrivingInAScenesResumesSound) {
+    Audio::current()->setPaused(true);
+    Audio::current()->setVolume(0.2f);
+    rt.world().createObject("Arrival").addComponent<LoadVideos>();
+    rt.step();
+    EXPECT_FALSE(Audio::current()->paused());
+    EXPECT_EQ(Audio::current()->volume(), 1.0f);
+}
