@@ -96,8 +96,10 @@ double Wobble::at(double t) const {
         return knots_[std::size_t(std::clamp<long long>(j + 1, 0, n - 1))];
     };
     double p0 = k(i - 1), p1 = k(i), p2 = k(i + 1), p3 = k(i + 2);
-    double v = p1 + 0.5 * f * (p2 - p0 + f * (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3 +
-                                              f * (3.0 * (p1 - p2) + p3 - p0)));
+    double v =
+        p1 +
+        0.5 * f *
+            (p2 - p0 + f * (2.0 * p0 - 5.0 * p1 + 4.0 * p2 - p3 + f * (3.0 * (p1 - p2) + p3 - p0)));
     return fm::clamp(v, -1.0, 1.0);
 }
 
@@ -235,8 +237,7 @@ Signal excite(const Signal& excitation, const std::vector<Mode>& modes) {
     return out;
 }
 
-Reverb::Reverb(int rate, const RoomParams& p)
-    : damp_(p.damping), wet_(p.wet), dry_(p.dry) {
+Reverb::Reverb(int rate, const RoomParams& p) : damp_(p.damping), wet_(p.wet), dry_(p.dry) {
     static const int kCombs[8] = {1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617};
     static const int kAps[4] = {556, 441, 341, 225};
     double k = p.size * rate / 44100.0;

@@ -42,11 +42,11 @@ void foldLoop(Signal& sig, std::size_t loopLen);
 
 // Smooth random curve in [-1,1]; periodic over `period` seconds when period > 0.
 class Wobble {
-public:
+  public:
     Wobble(Rng& rng, double knotsPerSecond, double seconds, double period = 0.0);
     double at(double t) const;
 
-private:
+  private:
     std::vector<double> knots_;
     double perSecond_;
     bool periodic_;
@@ -54,12 +54,12 @@ private:
 
 // Piecewise-linear envelope through (time, value) points.
 class Envelope {
-public:
+  public:
     Envelope(std::initializer_list<std::pair<double, double>> points) : pts_(points) {}
     explicit Envelope(std::vector<std::pair<double, double>> points) : pts_(std::move(points)) {}
     double at(double t) const;
 
-private:
+  private:
     std::vector<std::pair<double, double>> pts_;
 };
 
@@ -71,27 +71,27 @@ inline double strike(double t, double attack, double t60) {
 }
 
 class Pink {
-public:
+  public:
     double next(double white);
 
-private:
+  private:
     double b_[7] = {0, 0, 0, 0, 0, 0, 0};
 };
 
 class OnePole {
-public:
+  public:
     static OnePole lowpass(double hz, int rate);
     static OnePole highpass(double hz, int rate);
     void setLowpass(double hz, int rate);
     double process(double x);
 
-private:
+  private:
     double a_ = 0.0, z_ = 0.0;
     bool high_ = false;
 };
 
 class Biquad {
-public:
+  public:
     enum class Type { Lowpass, Highpass, Bandpass, Peak, Notch };
     Biquad() = default;
     Biquad(Type type, double hz, double q, int rate, double gainDb = 0.0) {
@@ -108,7 +108,7 @@ public:
         return y;
     }
 
-private:
+  private:
     double b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0;
     double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
 };
@@ -127,11 +127,11 @@ struct Mode {
 
 // Bank of two-pole resonators; an impulse in gives a sum of decaying sines out.
 class ModalBank {
-public:
+  public:
     ModalBank(const std::vector<Mode>& modes, int rate);
     double process(double x);
 
-private:
+  private:
     struct Res {
         double c1, c2, g, y1, y2;
     };
@@ -151,11 +151,11 @@ struct RoomParams {
 };
 
 class Reverb {
-public:
+  public:
     Reverb(int rate, const RoomParams& p);
     double process(double x);
 
-private:
+  private:
     struct Comb {
         std::vector<double> buf;
         std::size_t pos = 0;
@@ -227,9 +227,9 @@ struct FrictionSpec {
     std::function<double(double)> pulseRate;
     std::function<double(double)> amplitude;
     std::vector<Mode> body;
-    double jitter = 0.15;     // random variation of pulse spacing
-    double ampJitter = 0.3;   // random variation of pulse height
-    double direct = 0.05;     // unresonated click level
+    double jitter = 0.15;    // random variation of pulse spacing
+    double ampJitter = 0.3;  // random variation of pulse height
+    double direct = 0.05;    // unresonated click level
 };
 Signal friction(int rate, double seconds, const FrictionSpec& spec, Rng& rng);
 

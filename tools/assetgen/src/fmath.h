@@ -11,9 +11,15 @@ inline constexpr double kPi = 3.141592653589793238462643383279502884;
 inline constexpr double kTwoPi = 2.0 * kPi;
 inline constexpr double kLn2 = 0.693147180559945309417232121458176568;
 
-inline double clamp(double x, double lo, double hi) { return x < lo ? lo : (x > hi ? hi : x); }
-inline double mix(double a, double b, double t) { return a + (b - a) * t; }
-inline double frac(double x) { return x - std::floor(x); }
+inline double clamp(double x, double lo, double hi) {
+    return x < lo ? lo : (x > hi ? hi : x);
+}
+inline double mix(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+inline double frac(double x) {
+    return x - std::floor(x);
+}
 inline double smoothstep(double e0, double e1, double x) {
     double t = clamp((x - e0) / (e1 - e0), 0.0, 1.0);
     return t * t * (3.0 - 2.0 * t);
@@ -22,22 +28,36 @@ inline double smoothstep(double e0, double e1, double x) {
 // sin of r with |r| <= pi/2.
 inline double sinKernel(double r) {
     double r2 = r * r;
-    return r * (1.0 + r2 * (-1.0 / 6.0 + r2 * (1.0 / 120.0 + r2 * (-1.0 / 5040.0 +
-           r2 * (1.0 / 362880.0 + r2 * (-1.0 / 39916800.0 + r2 * (1.0 / 6227020800.0 +
-           r2 * (-1.0 / 1307674368000.0 + r2 * (1.0 / 355687428096000.0)))))))));
+    return r *
+           (1.0 + r2 * (-1.0 / 6.0 +
+                        r2 * (1.0 / 120.0 +
+                              r2 * (-1.0 / 5040.0 +
+                                    r2 * (1.0 / 362880.0 +
+                                          r2 * (-1.0 / 39916800.0 +
+                                                r2 * (1.0 / 6227020800.0 +
+                                                      r2 * (-1.0 / 1307674368000.0 +
+                                                            r2 * (1.0 / 355687428096000.0)))))))));
 }
 
 // sin(2*pi*turns); exact periodicity in turns.
 inline double sinTurns(double turns) {
     double p = turns - std::floor(turns);  // [0,1)
     if (p >= 0.5) p -= 1.0;                // [-0.5,0.5)
-    if (p > 0.25) p = 0.5 - p;
-    else if (p < -0.25) p = -0.5 - p;
+    if (p > 0.25)
+        p = 0.5 - p;
+    else if (p < -0.25)
+        p = -0.5 - p;
     return sinKernel(p * kTwoPi);
 }
-inline double cosTurns(double turns) { return sinTurns(turns + 0.25); }
-inline double sin(double x) { return sinTurns(x / kTwoPi); }
-inline double cos(double x) { return sinTurns(x / kTwoPi + 0.25); }
+inline double cosTurns(double turns) {
+    return sinTurns(turns + 0.25);
+}
+inline double sin(double x) {
+    return sinTurns(x / kTwoPi);
+}
+inline double cos(double x) {
+    return sinTurns(x / kTwoPi + 0.25);
+}
 
 inline double exp(double x) {
     if (x < -708.0) return 0.0;
@@ -65,8 +85,12 @@ inline double log(double x) {
     return e * kLn2 + 2.0 * sum;
 }
 
-inline double pow(double a, double b) { return a <= 0.0 ? 0.0 : exp(b * log(a)); }
-inline double exp2(double x) { return exp(x * kLn2); }
+inline double pow(double a, double b) {
+    return a <= 0.0 ? 0.0 : exp(b * log(a));
+}
+inline double exp2(double x) {
+    return exp(x * kLn2);
+}
 inline double tanh(double x) {
     if (x > 20.0) return 1.0;
     if (x < -20.0) return -1.0;
@@ -99,7 +123,11 @@ inline double atan2(double y, double x) {
 }
 
 // MIDI note number to Hz (A4 = 69 = 440 Hz).
-inline double midiHz(double note) { return 440.0 * exp2((note - 69.0) / 12.0); }
-inline double dbGain(double db) { return exp(db * (kLn2 * 3.3219280948873623 / 20.0)); }
+inline double midiHz(double note) {
+    return 440.0 * exp2((note - 69.0) / 12.0);
+}
+inline double dbGain(double db) {
+    return exp(db * (kLn2 * 3.3219280948873623 / 20.0));
+}
 
 }  // namespace assetgen::fm

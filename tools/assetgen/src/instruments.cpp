@@ -8,7 +8,9 @@ namespace assetgen::inst {
 using BT = dsp::Biquad::Type;
 
 namespace {
-double cents(Rng& rng, double spread) { return fm::exp2(spread * rng.bipolar() / 1200.0); }
+double cents(Rng& rng, double spread) {
+    return fm::exp2(spread * rng.bipolar() / 1200.0);
+}
 
 // Raised-sine attack and release around a held section.
 double arEnv(double t, double attack, double dur, double release) {
@@ -46,7 +48,8 @@ void piano(Signal& out, double at, double midi, double vel, double hold, Rng& rn
         double tn = t60 / (1.0 + 0.35 * (n - 1));
         double detune = 0.08 + 0.05 * rng.uniform();
         dsp::addPartial(out, at, fn + detune, 0.5 * a, tn, 0.002, at + hold, 0.3, rng.uniform());
-        dsp::addPartial(out, at, fn - detune, 0.5 * a, tn * 0.85, 0.002, at + hold, 0.3, rng.uniform());
+        dsp::addPartial(out, at, fn - detune, 0.5 * a, tn * 0.85, 0.002, at + hold, 0.3,
+                        rng.uniform());
         // Prompt sound: a faster first stage of the decay.
         dsp::addPartial(out, at, fn, 0.4 * a, tn * 0.12, 0.002, -1.0, 0.25, rng.uniform());
     }
@@ -63,7 +66,8 @@ void bell(Signal& out, double at, double midi, double vel, double t60, Rng& rng)
         double fi = f * ratio[i] * cents(rng, 3.0);
         double ti = t60 * (i == 0 ? 1.3 : 1.0 / (0.7 + 0.3 * ratio[i]));
         dsp::addPartial(out, at, fi, vel * gain[i], ti, 0.001, -1.0, 0.25, rng.uniform());
-        dsp::addPartial(out, at, fi * 1.0015, vel * gain[i] * 0.4, ti, 0.001, -1.0, 0.25, rng.uniform());
+        dsp::addPartial(out, at, fi * 1.0015, vel * gain[i] * 0.4, ti, 0.001, -1.0, 0.25,
+                        rng.uniform());
     }
 }
 
@@ -79,7 +83,8 @@ void pad(Signal& out, double at, double dur, const std::vector<double>& notes, d
             for (double& x : s.s) x += o.next(fv, out.rate);
         }
     }
-    dsp::Biquad lp(BT::Lowpass, cutoff, 0.9, out.rate), lp2(BT::Lowpass, cutoff * 1.4, 0.7, out.rate);
+    dsp::Biquad lp(BT::Lowpass, cutoff, 0.9, out.rate),
+        lp2(BT::Lowpass, cutoff * 1.4, 0.7, out.rate);
     double lfo = rng.uniform();
     for (std::size_t i = 0; i < s.size(); ++i) {
         double t = s.time(i);

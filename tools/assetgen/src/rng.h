@@ -7,7 +7,7 @@
 namespace assetgen {
 
 class Rng {
-public:
+  public:
     explicit Rng(std::uint64_t seed, std::uint64_t stream = 0x5851f42d4c957f2dULL)
         : inc_((stream << 1u) | 1u) {
         next();
@@ -37,9 +37,11 @@ public:
     double gauss() {
         return (uniform() + uniform() + uniform() + uniform() - 2.0) * 1.7320508075688772;
     }
-    Rng fork(std::uint64_t salt) { return Rng(std::uint64_t(next()) << 32 ^ next() ^ salt, salt + 1); }
+    Rng fork(std::uint64_t salt) {
+        return Rng(std::uint64_t(next()) << 32 ^ next() ^ salt, salt + 1);
+    }
 
-private:
+  private:
     std::uint64_t state_ = 0;
     std::uint64_t inc_;
 };

@@ -5,8 +5,8 @@
 
 namespace assetgen::sfx {
 
-inline constexpr int kFx = 44100;     // short effects
-inline constexpr int kLong = 22050;   // music and long ambience
+inline constexpr int kFx = 44100;    // short effects
+inline constexpr int kLong = 22050;  // music and long ambience
 
 using dsp::Signal;
 
@@ -33,7 +33,8 @@ inline Signal burst(int rate, double seconds, double attack, double t60, Rng& rn
 
 // Low impact: muffled noise and a sine that sags in pitch.
 inline Signal thud(int rate, double seconds, double hz, double t60, Rng& rng) {
-    Signal s = burst(rate, seconds, 0.001, t60 * 0.5, rng, dsp::Biquad::Type::Lowpass, hz * 3.0, 0.8);
+    Signal s =
+        burst(rate, seconds, 0.001, t60 * 0.5, rng, dsp::Biquad::Type::Lowpass, hz * 3.0, 0.8);
     dsp::scale(s, 2.0);
     double ph = 0.0;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -42,6 +43,12 @@ inline Signal thud(int rate, double seconds, double hz, double t60, Rng& rng) {
         ph += f / rate;
         s.s[i] += 0.6 * fm::sinTurns(ph) * dsp::strike(t, 0.0015, t60);
     }
+    return s;
+}
+
+// A copy scaled to the given peak, so layers can be balanced by their own loudness.
+inline Signal level(Signal s, double peak) {
+    dsp::normalize(s, peak);
     return s;
 }
 

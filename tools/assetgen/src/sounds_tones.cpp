@@ -10,7 +10,9 @@ using namespace sfx;
 using BT = dsp::Biquad::Type;
 
 // Frequency rounded so that it completes a whole number of cycles in `loop` seconds.
-double loopHz(double hz, double loop) { return std::floor(hz * loop + 0.5) / loop; }
+double loopHz(double hz, double loop) {
+    return std::floor(hz * loop + 0.5) / loop;
+}
 
 Signal tensionDrone(Rng& r) {
     const double L = 8.0;
@@ -35,7 +37,8 @@ Signal tensionDrone(Rng& r) {
         if (in) {
             direct = 0.3 * 0.5 * fm::sinTurns(loopHz(27.5, L) * t);
             for (int k = 0; k < 3; ++k)
-                direct += 0.012 * fm::sinTurns(hi[k] * t) * (0.5 + 0.5 * fm::sinTurns(u * (k + 1) + 0.2 * k));
+                direct += 0.012 * fm::sinTurns(hi[k] * t) *
+                          (0.5 + 0.5 * fm::sinTurns(u * (k + 1) + 0.2 * k));
         }
         double noise = pink.next(in ? r.bipolar() : 0.0);
         out.s[i] = 0.9 * lp.process(low) + 0.35 * lp2.process(trit) + direct +
@@ -61,8 +64,8 @@ Signal heartbeat(Rng& r) {
         mixInto(s, burst(kFx, 0.15, 0.006, t60 * 0.5, r, BT::Lowpass, 120, 0.8), 0.0, 1.2);
         mixInto(out, s, at, gain);
     };
-    beat(0.0, 52.0, 1.0, 0.2);   // lub
-    beat(0.27, 64.0, 0.7, 0.16); // dub
+    beat(0.0, 52.0, 1.0, 0.2);    // lub
+    beat(0.27, 64.0, 0.7, 0.16);  // dub
     dsp::lowpass(out, 260, 0.8);
     dsp::highpass(out, 25);
     dsp::saturate(out, 1.5);
@@ -84,9 +87,10 @@ Signal sightingNear(Rng& r) {
     // Two screeching re-bows high up, sliding.
     for (int k = 0; k < 2; ++k) {
         double at = 0.14 + 0.13 * k;
-        inst::bowed(out, at, 0.5, 92 + k, 0.2, [](double t) {
-            return fm::smoothstep(0.0, 0.004, t) * fm::exp(-t / 0.07);
-        }, 10000, r, 0.02);
+        inst::bowed(
+            out, at, 0.5, 92 + k, 0.2,
+            [](double t) { return fm::smoothstep(0.0, 0.004, t) * fm::exp(-t / 0.07); }, 10000, r,
+            0.02);
     }
     mixInto(out, thud(kFx, 0.5, 48, 0.3, r), 0.0, 0.8);
     mixInto(out, burst(kFx, 0.08, 0.0003, 0.03, r, BT::Highpass, 3000, 0.7), 0.0, 0.3);
@@ -161,13 +165,14 @@ Signal deathSting(Rng& r) {
             if (i % 32 == 0) lp.set(BT::Lowpass, 400.0 + 3200.0 * fm::exp(-t / 0.35), 1.5, kFx);
             double sag = fm::exp2(-1.5 * fm::smoothstep(0.3, 2.6, t) / 12.0);
             double x = o[0].next(f * sag, kFx) + o[1].next(f * sag * 1.006, kFx);
-            s.s[i] = lp.process(x) * fm::smoothstep(0.0, 0.01, t) * (1.0 - fm::smoothstep(1.4, 2.8, t));
+            s.s[i] =
+                lp.process(x) * fm::smoothstep(0.0, 0.01, t) * (1.0 - fm::smoothstep(1.4, 2.8, t));
         }
         mixInto(out, s, 0.0, 0.35);
     }
-    inst::bowed(out, 0.0, 1.6, 95, 0.18, [](double t) {
-        return fm::smoothstep(0.0, 0.01, t) * fm::exp(-t / 0.4);
-    }, 11000, r, 0.03);
+    inst::bowed(
+        out, 0.0, 1.6, 95, 0.18,
+        [](double t) { return fm::smoothstep(0.0, 0.01, t) * fm::exp(-t / 0.4); }, 11000, r, 0.03);
     mixInto(out, burst(kFx, 1.5, 0.001, 1.0, r, BT::Bandpass, 900, 0.5), 0.0, 0.7);
     mixInto(out, thud(kFx, 1.8, 38, 1.4, r), 0.0, 1.0);
     dsp::saturate(out, 4.0);
@@ -242,7 +247,8 @@ Signal ambienceCellar(Rng& r) {
         double t = out.time(i), u = t / L;
         bool in = i < n;
         double p = pink.next(in ? r.bipolar() : 0.0);
-        out.s[i] = 0.9 * lpLow.process(p) * (0.8 + 0.2 * fm::sinTurns(u)) + 0.15 * lpMid.process(p) +
+        out.s[i] = 0.4 * lpLow.process(p) * (0.8 + 0.2 * fm::sinTurns(u)) +
+                   0.07 * lpMid.process(p) +
                    (in ? 0.02 * fm::sinTurns(hum * t) * (0.6 + 0.4 * fm::sinTurns(2.0 * u)) : 0.0);
     }
     Signal events(kLong, L + 5.0);
@@ -257,21 +263,27 @@ Signal ambienceCellar(Rng& r) {
         }
         mixInto(events, d, at, gain);
     };
-    for (double t = 0.7; t < L - 0.2; t += r.range(2.2, 2.9)) drip(t, r.range(1150, 1300), r.range(0.18, 0.3));
-    for (int k = 0; k < 7; ++k) drip(r.range(0.0, L - 0.2), r.range(700, 2000), r.range(0.06, 0.15));
+    for (double t = 0.7; t < L - 0.2; t += r.range(2.2, 2.9))
+        drip(t, r.range(1150, 1300), r.range(0.18, 0.3));
+    for (int k = 0; k < 7; ++k)
+        drip(r.range(0.0, L - 0.2), r.range(700, 2000), r.range(0.06, 0.15));
     // Wood settling somewhere out of sight.
     for (double at : {6.3, 14.6}) {
         dsp::Wobble w(r, 5.0, 1.0);
         double len = r.range(0.5, 0.8);
         dsp::FrictionSpec f{[&](double t) { return 40.0 + 60.0 * (0.5 + 0.5 * w.at(t)); },
                             [&](double t) { return t < len ? fm::sinTurns(0.5 * t / len) : 0.0; },
-                            {{230, 0.08, 1.0}, {420, 0.07, 0.8}, {700, 0.05, 0.5}}, 0.2, 0.4, 0.0};
+                            {{230, 0.08, 1.0}, {420, 0.07, 0.8}, {700, 0.05, 0.5}},
+                            0.2,
+                            0.4,
+                            0.0};
         Signal c = dsp::friction(kLong, len + 0.2, f, r);
         dsp::lowpass(c, 1200);
-        mixInto(events, c, at, 0.05);
+        mixInto(events, level(c, 0.22), at);
     }
     // Footfalls overhead, muffled by the floor.
-    for (int k = 0; k < 3; ++k) mixInto(events, thud(kLong, 0.3, 60, 0.12, r), 10.5 + 0.62 * k, 0.12);
+    for (int k = 0; k < 3; ++k)
+        mixInto(events, level(thud(kLong, 0.3, 60, 0.12, r), 0.2), 10.5 + 0.62 * k);
     dsp::reverbInPlace(events, {3.0, 1.5, 0.5, 0.04, 0.7, 0.5});
     for (std::size_t i = 0; i < out.size(); ++i) out.s[i] += events.s[i];
     dsp::foldLoop(out, n);
@@ -299,7 +311,8 @@ Signal windHowl(Rng& r) {
         double src = i < n ? r.bipolar() : 0.0;
         double g = 0.55 + 0.45 * gust.at(t);
         double p = pink.next(src);
-        out.s[i] = 0.7 * bed.process(p) * (0.4 + 0.6 * g) + g * g * (2.2 * h1.process(src) + 1.3 * h2.process(src)) +
+        out.s[i] = 0.7 * bed.process(p) * (0.4 + 0.6 * g) +
+                   g * g * (2.2 * h1.process(src) + 1.3 * h2.process(src)) +
                    1.2 * h3.process(src) * fm::smoothstep(0.3, 0.9, whistleLevel.at(t));
     }
     dsp::reverbInPlace(out, {1.5, 1.0, 0.5, 0.02, 0.25, 1.0});

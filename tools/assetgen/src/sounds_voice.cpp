@@ -54,8 +54,7 @@ Signal voice(double seconds, const std::function<VoiceFrame(double)>& frameAt, R
     for (std::size_t i = 0; i < out.size(); ++i) {
         if (i % 16 == 0) {
             fr = frameAt(out.time(i));
-            for (int k = 0; k < 4; ++k)
-                bp[k].set(BT::Bandpass, fr.f[k], fr.f[k] / fr.bw[k], kFx);
+            for (int k = 0; k < 4; ++k) bp[k].set(BT::Bandpass, fr.f[k], fr.f[k] / fr.bw[k], kFx);
             hissBp.set(BT::Bandpass, fr.hissHz, 1.6, kFx);
         }
         double src = -saw.next(fr.f0 * (1.0 + cycleJit), kFx);
@@ -82,9 +81,11 @@ Signal scream(Rng& r) {
         dsp::Wobble drift(r, 12.0, len + 0.2);
         auto frame = [&, detune, vibPhase](double t) {
             VoiceFrame v;
-            double rise = 640.0 + 440.0 * fm::smoothstep(0.0, 0.16, t) + 120.0 * fm::smoothstep(0.16, 1.0, t);
+            double rise =
+                640.0 + 440.0 * fm::smoothstep(0.0, 0.16, t) + 120.0 * fm::smoothstep(0.16, 1.0, t);
             double f0 = rise - 380.0 * fm::smoothstep(1.15, 1.75, t);
-            double vib = (0.012 + 0.025 * fm::smoothstep(0.2, 1.0, t)) * fm::sinTurns(6.4 * t + vibPhase);
+            double vib =
+                (0.012 + 0.025 * fm::smoothstep(0.2, 1.0, t)) * fm::sinTurns(6.4 * t + vibPhase);
             v.f0 = f0 * (1.0 + vib + 0.012 * drift.at(t)) * detune;
             double env = fm::smoothstep(0.0, 0.06, t) * (1.0 - fm::smoothstep(1.35, len, t));
             v.voice = env * (0.85 + 0.15 * fm::sinTurns(2.3 * t));
@@ -150,6 +151,7 @@ Signal whisper(Rng& r) {
     phrase(1.0, 0.0, 1.0);
     phrase(1.09, 0.05, 0.45);
     dsp::highpass(out, 300);
+    dsp::lowpass(out, 9000);
     dsp::reverbInPlace(out, {2.6, 1.2, 0.45, 0.03, 0.5, 1.0});
     dsp::fadeOut(out, 0.25);
     dsp::normalize(out, 0.7);
@@ -160,7 +162,7 @@ Signal laughGirl(Rng& r) {
     struct Syllable {
         double at, len, f0;
     };
-    const Syllable syl[] = {{0.05, 0.10, 540}, {0.21, 0.09, 585}, {0.36, 0.09, 560},
+    const Syllable syl[] = {{0.05, 0.10, 540},  {0.21, 0.09, 585},   {0.36, 0.09, 560},
                             {0.50, 0.085, 520}, {0.635, 0.085, 490}, {0.765, 0.09, 455},
                             {1.15, 0.42, 610}};
     auto frame = [&syl](double t) {
@@ -176,8 +178,10 @@ Signal laughGirl(Rng& r) {
                 setVowel(v, kEh, 1.8);
                 continue;
             }
-            double env = fm::smoothstep(0.0, 0.012, x) * (1.0 - fm::smoothstep(s.len * 0.55, s.len + 0.03, x));
-            double glide = last ? 1.0 + 0.12 * fm::smoothstep(0.0, s.len, x) : 1.0 - 0.1 * x / s.len;
+            double env = fm::smoothstep(0.0, 0.012, x) *
+                         (1.0 - fm::smoothstep(s.len * 0.55, s.len + 0.03, x));
+            double glide =
+                last ? 1.0 + 0.12 * fm::smoothstep(0.0, s.len, x) : 1.0 - 0.1 * x / s.len;
             double vib = last ? 0.03 * fm::sinTurns(7.0 * x) * fm::smoothstep(0.05, 0.2, x) : 0.0;
             v.f0 = s.f0 * (glide + vib);
             v.voice = env;
@@ -200,7 +204,7 @@ Signal laughGirl(Rng& r) {
     };
     mixInto(out, voice(1.7, echoFrame, r, 0.008, 0.12), 0.022, 0.4);
     dsp::highpass(out, 250);
-    dsp::reverbInPlace(out, {2.2, 1.1, 0.4, 0.025, 0.42, 1.0});
+    dsp::reverbInPlace(out, {2.0, 1.1, 0.45, 0.025, 0.3, 1.0});
     dsp::fadeOut(out, 0.25);
     dsp::normalize(out, 0.8);
     return out;
