@@ -55,6 +55,11 @@ struct FieldInfo {
     std::string typeName;
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
     std::function<std::string(const Component&)> write;
+    // Animation tracks write numeric fields (float, int, bool, 2-, 3- and 4-vectors) through
+    // this without knowing the component; animateCount is the number of values it takes (0:
+    // the field cannot be animated). Ints are rounded, flags are set from values of 0.5 and up.
+    int animateCount = 0;
+    std::function<bool(Component&, const float* values, int count)> animate;
 };
 
 struct OpInfo {
@@ -102,6 +107,31 @@ public:
             FieldTraits<M>::read(j, static_cast<T&>(c).*member, ctx);
         };
         f.write = [member](const Component& c) { return FieldTraits<M>::write(static_cast<const T&>(c).*member); };
+        if constexpr (std::is_same_v<M, float> || std::is_same_v<M, int> ||
+                      std::is_same_v<M, bool>) {
+            f.animateCount = 1;
+            f.animate = [member](Component& c, const float* v, int count) {
+                if (count != 1) return false;
+                M& m = static_cast<T&>(c).*member;
+                if constexpr (std::is_same_v<M, bool>)
+                    m = v[0] >= 0.5f;
+                else if constexpr (std::is_same_v<M, int>)
+                    m = static_cast<int>(std::lround(v[0]));
+                else
+                    m = v[0];
+                return true;
+            };
+        } else if constexpr (std::is_same_v<M, Vec2> || std::is_same_v<M, Vec3> ||
+                             std::is_same_v<M, Vec4>) {
+            constexpr int n = M::length();
+            f.animateCount = n;
+            f.animate = [member](Component& c, const float* v, int count) {
+                if (count != n) return false;
+                M& m = static_cast<T&>(c).*member;
+                for (int i = 0; i < n; ++i) m[i] = v[i];
+                return true;
+            };
+        }
         info_.fields.push_back(std::move(f));
         return *this;
     }
