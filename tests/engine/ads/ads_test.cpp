@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ads/AdsService.h"
+#include "engine/ads/HouseAdScreen.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/app/Runtime.h"
 
@@ -120,4 +121,32 @@ TEST_F(AdsTest, RewardedPromotionRewardsOnce) {
                                            AdEvent::RewardedRewarded, AdEvent::RewardedClosed,
                                            AdEvent::RewardedAvailable};  // the next one preloads at once
     EXPECT_EQ(seen, expected);
+}
+
+TEST_F(AdsTest, HousePromotionIsDrawnByTheInterfaceAndClosesAfterItsDelay) {
+    HouseAdsSettings s;
+    s.preloadSeconds = 0;
+    s.closeDelaySeconds = 3;
+    auto& ads = Ads::install(std::make_unique<HouseAds>(s));  // the prefab presenter by default
+    listen(ads);
+    ads.setConsent(false);
+    ads.loadInterstitial();
+    rt.step();
+    ads.showInterstitial();
+    GameObject* promo = rt.world().findPath("HouseAdInterstitial");
+    ASSERT_TRUE(promo);
+    auto* screen = promo->getComponent<HouseAdScreen>();
+    ASSERT_TRUE(screen && screen->closeButton && screen->smallPrint);
+    EXPECT_NE(screen->smallPrint->text.find("not personalised"), std::string::npos);
+    Time::setTimeScale(0);  // the game is frozen behind it; the promotion still counts
+    rt.runFor(1.0);
+    EXPECT_FALSE(screen->closeButton->isInteractable());
+    EXPECT_EQ(screen->countdownText->text, "Close in 2");
+    screen->closeButton->click();  // too early: nothing happens
+    rt.runFor(2.1);
+    EXPECT_TRUE(screen->closeButton->isInteractable());
+    screen->closeButton->click();
+    rt.step();
+    EXPECT_EQ(seen.back(), AdEvent::InterstitialClosed);
+    EXPECT_EQ(rt.world().findPath("HouseAdInterstitial"), nullptr);
 }

@@ -1,0 +1,40 @@
+#pragma once
+// The root of a screen-space UI. It covers the screen; everything below it is laid out in
+// canvas units that scale with the screen: the scale is the geometric blend of
+// screenWidth / referenceWidth and screenHeight / referenceHeight by matchWidthOrHeight
+// (0: match the width, 1: match the height). Canvases with a higher sortOrder draw on top and
+// take touches first; among equal ones the one created later is on top.
+#include <cstdint>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Registry.h"
+
+namespace engine {
+
+class Canvas : public Component {
+  public:
+    Vec2 referenceResolution{1920, 1080};
+    float matchWidthOrHeight = 0;
+    int sortOrder = 0;
+
+    // Pixels per canvas unit for a screen of the given size.
+    float scaleFor(Vec2 screenSize) const;
+    // The scale of the last layout.
+    float scale() const { return scale_; }
+
+    void awake() override;
+    void onDestroy() override;
+
+    static void describe(Fields<Canvas>& f) {
+        f.field("referenceResolution", &Canvas::referenceResolution)
+            .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+            .field("sortOrder", &Canvas::sortOrder);
+    }
+
+  private:
+    friend class UI;
+    float scale_ = 1;
+    std::uint64_t order_ = 0;  // registration order, for ties of sortOrder
+};
+
+}  // namespace engine

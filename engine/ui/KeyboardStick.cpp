@@ -1,0 +1,33 @@
+#include "engine/ui/KeyboardStick.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UI.h"
+
+namespace engine {
+
+Vec2 KeyboardStick::keyDirection() {
+    Vec2 d(0);
+    if (Input::getKey(Key::D) || Input::getKey(Key::Right)) d.x += 1;
+    if (Input::getKey(Key::A) || Input::getKey(Key::Left)) d.x -= 1;
+    if (Input::getKey(Key::W) || Input::getKey(Key::Up)) d.y += 1;
+    if (Input::getKey(Key::S) || Input::getKey(Key::Down)) d.y -= 1;
+    return d == Vec2(0) ? d : glm::normalize(d);
+}
+
+void KeyboardStick::awake() {
+    if (!getComponent<RectTransform>())
+        Log::warning("KeyboardStick on ", gameObject().path(),
+                     " needs a RectTransform to place its presses");
+    if (UI* ui = UI::of(gameObject())) ui->sticks_.emplace_back(this);
+}
+
+// A hidden stick simply forgets its press; whoever shows it again resets it.
+void KeyboardStick::onDisable() {
+    pressing_ = false;
+}
+
+ENGINE_COMPONENT(KeyboardStick)
+
+}  // namespace engine

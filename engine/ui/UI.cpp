@@ -1,0 +1,439 @@
+#include "engine/ui/UI.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/app/Runtime.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/DrawList2D.h"
+#include "engine/scene/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Gui.h"
+#include "engine/ui/KeyboardStick.h"
+#include "engine/ui/Selectable.h"
+
+namespace engine {
+
+namespace {
+const bool installed =
+    (Runtime::addInstaller(40,
+                           [](Runtime& rt) {
+                               UI& ui = rt.world().addModule(std::make_unique<UI>());
+                               rt.setPressLocator([&ui](GameObject& o, Vec2& centre) {
+                                   return ui.locate(o, centre);
+                               });
+                           }),
+     true);
+
+template <class T>
+void dropDead(std::vector<Ref<T>>& v) {
+    v.erase(std::remove_if(v.begin(), v.end(), [](const Ref<T>& r) { return !r; }), v.end());
+}
+
+bool hasCanvasAbove(const GameObject& o) {
+    for (const GameObject* p = o.parent(); p; p = p->parent())
+        if (p->getComponent<Canvas>()) return true;
+    return false;
+}
+
+Rect frameScreenRect(const RectTransform::Frame& f) {
+    const Vec2 a = f.pivot + f.local.min() * f.scale;
+    const Vec2 b = f.pivot + f.local.max() * f.scale;
+    return Rect::fromMinMax(glm::min(a, b), glm::max(a, b));
+}
+}  // namespace
+
+UI::UI() {
+    Gui::Driver::reset();
+}
+UI::~UI() = default;
+
+UI* UI::current() {
+    World* w = World::current();
+    return w ? w->module<UI>() : nullptr;
+}
+
+UI* UI::of(const GameObject& o) {
+    return o.world() ? o.world()->module<UI>() : nullptr;
+}
+
+// ---- layout ----
+
+void UI::layout() {
+    if (dirty_ || layoutFrame_ != Time::frameCount() || Screen::width() != screenW_ ||
+        Screen::height() != screenH_)
+        runLayout();
+}
+
+void UI::runLayout() {
+    ++pass_;
+    screenW_ = Screen::width();
+    screenH_ = Screen::height();
+    dirty_ = false;
+    layoutFrame_ = Time::frameCount();
+    nodes_.clear();
+    graphics_.clear();
+    dropDead(canvases_);
+    ordered_.clear();
+    for (auto& c : canvases_)
+        if (!hasCanvasAbove(c->gameObject()) && !c->gameObject().isDestroyed())
+            ordered_.push_back(c.get());
+    std::stable_sort(ordered_.begin(), ordered_.end(), [](const Canvas* a, const Canvas* b) {
+        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->order_ < b->order_;
+    });
+    for (Canvas* c : ordered_) layoutCanvas(*c);
+}
+
+void UI::layoutCanvas(Canvas& canvas) {
+    const Vec2 screen(static_cast<float>(screenW_), static_cast<float>(screenH_));
+    const float s = canvas.scaleFor(screen);
+    canvas.scale_ = s;
+    GameObject& root = canvas.gameObject();
+    RectTransform* rt = root.getComponent<RectTransform>();
+    const Vec2 pivot = rt ? rt->pivot : Vec2(0.5f);
+    const Vec2 size = screen / s;
+    RectTransform::Frame f{Rect(-pivot.x * size.x, -pivot.y * size.y, size.x, size.y),
+                           pivot * screen, Vec2(s)};
+    const Rect full(0, 0, screen.x, screen.y);
+    if (rt) {
+        rt->frame_ = f;
+        rt->parentFrame_ = f;
+        rt->inParent_ = Rect(0, 0, size.x, size.y);
+        rt->screen_ = full;
+        rt->computed_ = false;  // its own fields do not place a canvas
+        if (rt->canvas_.get() != &canvas) rt->canvas_ = &canvas;
+        rt->pass_ = pass_;
+    }
+    const bool active = canvas.isActiveAndEnabled();
+    if (active) addNode(root, rt, full, pivot, f.scale);
+    visit(root, f, active, canvas);
+}
+
+void UI::visit(GameObject& parent, const RectTransform::Frame& pf, bool active, Canvas& canvas) {
+    for (GameObject* child : parent.children()) {
+        if (child->isDestroyed()) continue;
+        RectTransform* rt = child->getComponent<RectTransform>();
+        RectTransform::Frame f = pf;
+        Rect screen;
+        Vec2 pivot;
+        if (rt) {
+            const Vec3 ls = child->transform().localScale();
+            const RectTransform::Inputs in{rt->anchorMin, rt->anchorMax,        rt->pivot,
+                                           rt->sizeDelta, rt->anchoredPosition, Vec2(ls.x, ls.y)};
+            if (!rt->computed_ || !(in == rt->used_) || !(pf == rt->parentFrame_)) {
+                const Rect& p = pf.local;
+                const Vec2 aMin = p.min() + in.anchorMin * p.size();
+                const Vec2 aMax = p.min() + in.anchorMax * p.size();
+                const Vec2 size = aMax - aMin + in.sizeDelta;
+                const Vec2 at =
+                    aMin + (aMax - aMin) * in.pivot + in.anchoredPosition;  // pivot, parent units
+                rt->frame_.local = Rect(-in.pivot.x * size.x, -in.pivot.y * size.y, size.x, size.y);
+                rt->frame_.pivot = pf.pivot + at * pf.scale;
+                rt->frame_.scale = pf.scale * in.scale;
+                rt->inParent_ =
+                    Rect(at.x - in.pivot.x * size.x, at.y - in.pivot.y * size.y, size.x, size.y);
+                rt->screen_ = frameScreenRect(rt->frame_);
+                rt->used_ = in;
+                rt->parentFrame_ = pf;
+                rt->computed_ = true;
+            }
+            if (rt->canvas_.get() != &canvas) rt->canvas_ = &canvas;
+            rt->pass_ = pass_;
+            f = rt->frame_;
+            screen = rt->screen_;
+            pivot = in.pivot;
+        } else {
+            screen = frameScreenRect(pf);
+            const Vec2 sz = pf.local.size();
+            pivot =
+                Vec2(sz.x != 0 ? -pf.local.x / sz.x : 0.5f, sz.y != 0 ? -pf.local.y / sz.y : 0.5f);
+        }
+        const bool a = active && child->activeSelf();
+        if (a) addNode(*child, rt, screen, pivot, f.scale);
+        visit(*child, f, a, canvas);
+    }
+}
+
+void UI::addNode(GameObject& object, RectTransform* rect, const Rect& screen, Vec2 pivot,
+                 Vec2 scale) {
+    Node n;
+    n.object = &object;
+    n.rect = rect;
+    n.screen = screen;
+    n.pivot = pivot;
+    n.scale = scale;
+    n.firstGraphic = static_cast<int>(graphics_.size());
+    if (rect) {
+        const auto& gs = rect->graphics();
+        graphics_.insert(graphics_.end(), gs.begin(), gs.end());
+    } else {
+        for (const auto& c : object.components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics_.push_back(g);
+    }
+    n.graphicCount = static_cast<int>(graphics_.size()) - n.firstGraphic;
+    nodes_.push_back(n);
+}
+
+// ---- queries ----
+
+GameObject* UI::elementUnder(Vec2 p) {
+    layout();
+    for (size_t i = nodes_.size(); i-- > 0;) {
+        const Node& n = nodes_[i];
+        if (!n.screen.contains(p)) continue;
+        for (int k = 0; k < n.graphicCount; ++k) {
+            const Graphic* g = graphics_[static_cast<size_t>(n.firstGraphic + k)];
+            if (g->raycastTarget && g->enabled()) return n.object;
+        }
+    }
+    return nullptr;
+}
+
+bool UI::isPointerOverUI(int fingerId) {
+    for (const Touch& t : Input::touches())
+        if (t.fingerId == fingerId) return elementUnder(t.position) != nullptr;
+    return false;
+}
+
+GameObject* UI::pressTarget(int fingerId) const {
+    for (const Press& p : presses_)
+        if (p.finger == fingerId) return p.target.get();
+    return nullptr;
+}
+
+bool UI::locate(GameObject& o, Vec2& centre) {
+    if (!o.activeInHierarchy()) return false;
+    layout();
+    for (const Node& n : nodes_)
+        if (n.object == &o) {
+            centre = n.screen.center();
+            return true;
+        }
+    return false;
+}
+
+// ---- events ----
+
+GameObject* UI::handlerObjectFor(GameObject* hit) const {
+    for (GameObject* o = hit; o; o = o->parent()) {
+        for (const auto& c : o->components())
+            if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return o;
+        if (o->getComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+void UI::dispatch(GameObject& target, Phase phase, const PointerEvent& e) {
+    // Handlers may add components or switch objects off while the event is delivered.
+    std::vector<std::pair<Ref<Component>, PointerHandler*>> handlers;
+    for (const auto& c : target.components())
+        if (auto* h = dynamic_cast<PointerHandler*>(c.get())) handlers.emplace_back(c.get(), h);
+    for (auto& [ref, h] : handlers) {
+        Component* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
+        const char* what = phase == Phase::Down   ? "onPointerDown"
+                           : phase == Phase::Drag ? "onDrag"
+                                                  : "onPointerUp";
+        try {
+            if (phase == Phase::Down)
+                h->onPointerDown(e);
+            else if (phase == Phase::Drag)
+                h->onDrag(e);
+            else
+                h->onPointerUp(e);
+        } catch (const std::exception& ex) {
+            Log::warning(c->typeName(), ".", what, " on ", c->gameObject().path(),
+                         " failed: ", ex.what());
+        }
+    }
+}
+
+void UI::routeTouches() {
+    const std::vector<Touch> touches = Input::touches();  // a copy: handlers run in between
+    auto find = [&](int finger) {
+        return std::find_if(presses_.begin(), presses_.end(),
+                            [&](const Press& p) { return p.finger == finger; });
+    };
+    // Fingers whose touch vanished without an end (input reset): cancel them.
+    for (size_t i = 0; i < presses_.size();) {
+        const int f = presses_[i].finger;
+        if (std::any_of(touches.begin(), touches.end(),
+                        [&](const Touch& t) { return t.fingerId == f; })) {
+            ++i;
+            continue;
+        }
+        const Press p = presses_[i];
+        presses_.erase(presses_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (GameObject* target = p.target.get()) {
+            PointerEvent e{p.finger, p.lastPosition, Vec2(0), p.pressPosition,
+                           nullptr,  nullptr,        true};
+            dispatch(*target, Phase::Up, e);
+        }
+    }
+    for (const Touch& t : touches) {
+        auto it = find(t.fingerId);
+        switch (t.phase) {
+            case TouchPhase::Began: {
+                if (it != presses_.end()) presses_.erase(it);
+                GameObject* hit = elementUnder(t.position);
+                if (!hit) break;
+                GameObject* target = handlerObjectFor(hit);
+                presses_.push_back(Press{t.fingerId, target, t.position, t.position});
+                if (target) {
+                    endKeyboardPressOn(*target);
+                    dispatch(*target, Phase::Down,
+                             PointerEvent{t.fingerId, t.position, Vec2(0), t.position, nullptr, hit,
+                                          false});
+                }
+                break;
+            }
+            case TouchPhase::Moved: {
+                if (it == presses_.end() || t.deltaPosition == Vec2(0)) break;
+                it->lastPosition = t.position;
+                const Press p = *it;
+                if (GameObject* target = p.target.get())
+                    dispatch(*target, Phase::Drag,
+                             PointerEvent{t.fingerId, t.position, t.deltaPosition, p.pressPosition,
+                                          nullptr, elementUnder(t.position), false});
+                break;
+            }
+            case TouchPhase::Ended:
+            case TouchPhase::Canceled: {
+                if (it == presses_.end()) break;
+                const Press p = *it;
+                presses_.erase(it);
+                GameObject* target = p.target.get();
+                if (!target) break;
+                const bool canceled = t.phase == TouchPhase::Canceled;
+                GameObject* hovered = elementUnder(t.position);
+                if (!canceled && t.deltaPosition != Vec2(0))
+                    dispatch(*target, Phase::Drag,
+                             PointerEvent{t.fingerId, t.position, t.deltaPosition, p.pressPosition,
+                                          nullptr, hovered, false});
+                if (p.target)
+                    dispatch(*p.target, Phase::Up,
+                             PointerEvent{t.fingerId, t.position, Vec2(0), p.pressPosition, nullptr,
+                                          canceled ? nullptr : hovered, canceled});
+                break;
+            }
+            case TouchPhase::Stationary:
+                break;
+        }
+    }
+}
+
+void UI::endKeyboardPressOn(GameObject& target) {
+    for (auto& ref : sticks_) {
+        KeyboardStick* s = ref.get();
+        if (!s || !s->pressing_ || &s->gameObject() != &target) continue;
+        s->pressing_ = false;
+        dispatch(target, Phase::Up,
+                 PointerEvent{KeyboardStick::kFingerId, s->position_, Vec2(0), s->pressPosition_,
+                              nullptr, nullptr, false});
+    }
+}
+
+void UI::driveKeyboardSticks() {
+    dropDead(sticks_);
+    if (sticks_.empty()) return;
+    const Vec2 dir = KeyboardStick::keyDirection();
+    const auto sticks = sticks_;
+    for (const auto& ref : sticks) {
+        KeyboardStick* s = ref.get();
+        if (!s || !s->isActiveAndEnabled()) continue;
+        GameObject& o = s->gameObject();
+        const RectTransform* rt = o.getComponent<RectTransform>();
+        if (!rt) continue;
+        const bool fingerOn = std::any_of(presses_.begin(), presses_.end(),
+                                          [&](const Press& p) { return p.target.get() == &o; });
+        const Vec2 pos =
+            rt->pivotScreenPosition() + dir * glm::abs(rt->screenRect().size()) * 0.5f * s->reach;
+        if (s->pressing_) {
+            if (dir == Vec2(0) || fingerOn) {
+                s->pressing_ = false;
+                dispatch(o, Phase::Up,
+                         PointerEvent{KeyboardStick::kFingerId, s->position_, Vec2(0),
+                                      s->pressPosition_, nullptr, nullptr, false});
+            } else if (pos != s->position_) {
+                const Vec2 delta = pos - s->position_;
+                s->position_ = pos;
+                dispatch(o, Phase::Drag,
+                         PointerEvent{KeyboardStick::kFingerId, pos, delta, s->pressPosition_,
+                                      nullptr, nullptr, false});
+            }
+        } else if (dir != Vec2(0) && !fingerOn) {
+            s->pressing_ = true;
+            s->position_ = s->pressPosition_ = pos;
+            dispatch(
+                o, Phase::Down,
+                PointerEvent{KeyboardStick::kFingerId, pos, Vec2(0), pos, nullptr, nullptr, false});
+        }
+    }
+}
+
+// ---- frame phases ----
+
+void UI::beginFrame() {
+    runLayout();
+    routeTouches();
+    driveKeyboardSticks();
+}
+
+void UI::advanceFades() {
+    for (size_t i = 0; i < fading_.size();) {
+        Graphic* g = fading_[i].get();
+        bool keep = g && g->fading_;
+        if (keep && !g->gameObject().activeInHierarchy()) {
+            g->fading_ = false;  // like a timed sequence, a fade ends with its object
+            keep = false;
+        }
+        if (keep)
+            keep = g->advanceFade(g->fadeUnscaled_ ? Time::unscaledDeltaTime() : Time::deltaTime());
+        if (keep) {
+            ++i;
+            continue;
+        }
+        if (g) g->listed_ = false;
+        fading_[i] = fading_.back();
+        fading_.pop_back();
+    }
+}
+
+void UI::lateUpdate() {
+    advanceFades();
+}
+
+void UI::gui() {
+    DrawList2D& list = DrawList2D::frame();
+    // Without a renderer nothing consumes the list: start each frame from an empty one.
+    if (const Runtime* rt = Runtime::current();
+        rt && rt->options().headless && !rt->options().render)
+        list.clear();
+    dropDead(selectables_);
+    for (const auto& ref : selectables_)
+        if (ref->isActiveAndEnabled()) ref->refresh();
+    runLayout();
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        const Node n = nodes_[i];
+        const GraphicPlacement place{n.screen, n.pivot, n.scale};
+        for (int k = 0; k < n.graphicCount; ++k) {
+            Graphic* g = graphics_[static_cast<size_t>(n.firstGraphic + k)];
+            if (g->enabled()) g->emit(place, list);
+        }
+    }
+    Gui::Driver::endPass(list);
+    Font::flushAll();
+}
+
+void UI::sceneUnloading() {
+    presses_.clear();
+    nodes_.clear();
+    graphics_.clear();
+    dirty_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// The user-interface module: lays out the canvases, routes touches to the UI, runs the drawn-alpha
+// fades and fills the frame's 2D draw list. It works headless: layout, hit tests and events need
+// no window.
+//
+// Touches: each touch that begins goes to the topmost active raycast-target graphic under it
+// (higher canvas sortOrder first, then later in the hierarchy: children over their parent, later
+// siblings over earlier ones). The nearest object from there upwards that has an active
+// PointerHandler component owns the finger until it lifts: its handlers get the press, the drags
+// and the release. Game code that reads Input::touches() still sees every touch.
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/Module.h"
+#include "engine/scene/Ref.h"
+#include "engine/ui/PointerHandler.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class GameObject;
+class KeyboardStick;
+class Selectable;
+
+class UI : public Module {
+  public:
+    UI();
+    ~UI() override;
+
+    // The module of the current world, or of an object's world (null without one).
+    static UI* current();
+    static UI* of(const GameObject& object);
+
+    // The topmost active raycast-target object under a screen point (pixels, lower left).
+    GameObject* elementUnder(Vec2 screenPoint);
+    // True while the finger's touch is over a raycast-target element.
+    bool isPointerOverUI(int fingerId);
+    // The object whose handlers own the finger (null: the press did not reach a handler).
+    GameObject* pressTarget(int fingerId) const;
+    // The screen centre of an active object laid out under a canvas.
+    bool locate(GameObject& object, Vec2& centre);
+
+    // Brings the layout up to date (rect getters call it; cheap when nothing changed).
+    void layout();
+
+    // One laid-out, active object, in drawing order.
+    struct Node {
+        GameObject* object = nullptr;
+        RectTransform* rect = nullptr;  // null: it takes its parent's rectangle
+        Rect screen;                    // pixels
+        Vec2 pivot{0.5f};               // fractions of the rectangle
+        Vec2 scale{1};                  // pixels per canvas unit
+        int firstGraphic = 0, graphicCount = 0;
+    };
+    const std::vector<Node>& nodes() {
+        layout();
+        return nodes_;
+    }
+
+    void beginFrame() override;
+    void lateUpdate() override;
+    void gui() override;
+    void sceneUnloading() override;
+
+  private:
+    friend class Canvas;
+    friend class Graphic;
+    friend class KeyboardStick;
+    friend class RectTransform;
+    friend class Selectable;
+
+    struct Press {
+        int finger = 0;
+        Ref<GameObject> target;  // the handler object (null: swallowed by a graphic without one)
+        Vec2 pressPosition{0};
+        Vec2 lastPosition{0};
+    };
+    enum class Phase { Down, Drag, Up };
+
+    void runLayout();
+    void layoutCanvas(Canvas& canvas);
+    void visit(GameObject& parent, const RectTransform::Frame& parentFrame, bool active,
+               Canvas& canvas);
+    void addNode(GameObject& object, RectTransform* rect, const Rect& screen, Vec2 pivot,
+                 Vec2 scale);
+    void routeTouches();
+    void driveKeyboardSticks();
+    void endKeyboardPressOn(GameObject& target);
+    GameObject* handlerObjectFor(GameObject* hit) const;
+    void dispatch(GameObject& target, Phase phase, const PointerEvent& e);
+    void advanceFades();
+
+    std::vector<Ref<Canvas>> canvases_;
+    std::vector<Canvas*> ordered_;
+    std::vector<Ref<Graphic>> fading_;
+    std::vector<Ref<Selectable>> selectables_;
+    std::vector<Ref<KeyboardStick>> sticks_;
+    std::vector<Press> presses_;
+    std::vector<Node> nodes_;
+    std::vector<Graphic*> graphics_;
+    std::uint64_t pass_ = 0;
+    std::uint64_t canvasCounter_ = 0;
+    std::int64_t layoutFrame_ = -1;
+    int screenW_ = 0, screenH_ = 0;
+    bool dirty_ = true;
+};
+
+}  // namespace engine
