@@ -21,6 +21,10 @@ DesktopRunner& desktopRunner() {
     static DesktopRunner r;
     return r;
 }
+PresenterFactory& offscreenPresenter() {
+    static PresenterFactory f;
+    return f;
+}
 
 std::string defaultPrefsPath(const AppInfo& info) {
     char* dir = SDL_GetPrefPath(info.organisation.c_str(), info.name.c_str());
@@ -58,6 +62,7 @@ private:
 }  // namespace
 
 void setDesktopRunner(DesktopRunner runner) { desktopRunner() = std::move(runner); }
+void setOffscreenPresenter(PresenterFactory factory) { offscreenPresenter() = std::move(factory); }
 
 int runApplication(int argc, char** argv, const AppInfo& info) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -128,10 +133,17 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
         if (!ranDesktop) Log::info("No display available: running headless");
     }
     if (!ranDesktop) {
+        std::unique_ptr<FramePresenter> presenter;
+        if (opts.render && offscreenPresenter())
+            presenter = offscreenPresenter()(rt, cmd);
+        else if (!cmd.screenshots.empty())
+            Log::warning("--screenshot needs --render in a headless run; no screenshot is taken");
         while (!rt.quitRequested() && !timeUp()) {
             rt.step();
+            if (presenter) presenter->frameDone(rt);
             afterFrame();
         }
+        if (presenter) presenter->runEnded();
     }
     watcher.print(rt.world());
     Prefs::save();

@@ -26,7 +26,7 @@ int screenW = 1280, screenH = 720;
 float screenDpi = 96.0f;
 
 const char* const kKeyNames[] = {"Unknown", "Escape", "LeftShift", "RightShift", "W",  "A",     "S",   "D",  "Up",
-                                 "Down",    "Left",   "Right",     "Space",      "Return", "Tab", "F11"};
+                                 "Down",    "Left",   "Right",     "Space",      "Return", "Tab", "F11",  "Start"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Key::Count));
 }  // namespace
 

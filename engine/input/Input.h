@@ -36,6 +36,7 @@ enum class Key {
     Return,
     Tab,
     F11,
+    Start,  // a game controller's start button
     Count
 };
 // "Escape", "LeftShift", "W", "Up", ... ; Key::Unknown for anything else.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/GpuQueue.h"
 
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
@@ -54,6 +55,11 @@ std::shared_ptr<Texture> Texture::fromPixels(int w, int h, std::vector<std::uint
 std::shared_ptr<Texture> Texture::white() {
     static std::shared_ptr<Texture> w = fromPixels(1, 1, {255, 255, 255, 255}, "(white)");
     return w;
+}
+
+Texture::~Texture() {
+    // Deleted by the renderer on its next frame, where a GL context is current.
+    if (gpuId) gpu::queueRelease(gpu::Kind::Texture, gpuId);
 }
 
 void Texture::clearCache() { cache().clear(); }

@@ -12,6 +12,7 @@ namespace engine {
 
 class Texture {
 public:
+    ~Texture();
     // Cached by asset name ("textures/stone_wall.png"); null with a warning when the file is
     // missing or not an image.
     static std::shared_ptr<Texture> load(const std::string& assetName);

@@ -1,0 +1,440 @@
+// The desktop runner: an SDL window with a GL context, real frame times, and the devices
+// (touch screen, mouse, keyboard, game controller) fed into the input model.
+//
+// Controller mapping: left stick → axes "Horizontal"/"Vertical", right stick → axes
+// "LookX"/"LookY" (right and up positive), south button (A) → a tap at the screen centre,
+// start → Key::Start, back → Key::Escape (the device back key), d-pad → arrow keys.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "engine/app/AppEvents.h"
+#include "engine/app/Application.h"
+#include "engine/app/Display.h"
+#include "engine/app/Runtime.h"
+#include "engine/app/desktop/OpenUrl.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screenshot.h"
+
+namespace engine {
+namespace {
+
+constexpr int kPadTapFinger = 1000;  // the controller's tap; mouse is 0, touch fingers from 1
+constexpr float kStickDeadZone = 0.2f;
+
+Key keyFor(SDL_Scancode s) {
+    switch (s) {
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:
+            return Key::Escape;
+        case SDL_SCANCODE_SPACE:
+            return Key::Space;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER:
+            return Key::Return;
+        case SDL_SCANCODE_TAB:
+            return Key::Tab;
+        case SDL_SCANCODE_F11:
+            return Key::F11;
+        default:
+            return Key::Unknown;
+    }
+}
+
+Key keyFor(SDL_GameControllerButton b) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_START:
+            return Key::Start;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return Key::Escape;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return Key::Up;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return Key::Down;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return Key::Left;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return Key::Right;
+        default:
+            return Key::Unknown;
+    }
+}
+
+float stick(Sint16 raw) {
+    const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+    if (std::abs(v) < kStickDeadZone) return 0;
+    return (v - std::copysign(kStickDeadZone, v)) / (1.0f - kStickDeadZone);
+}
+
+class Desktop {
+  public:
+    Desktop(Runtime& rt, const CommandLine& cmd) : rt_(rt), cmd_(cmd), shots_(cmd.screenshots) {}
+    bool open(const AppInfo& info);
+    void run(const std::function<void()>& perFrame);
+    void close();
+
+  private:
+    void handle(const SDL_Event& e);
+    void updateSize();
+    void applySwapInterval();
+    Vec2 windowToPixels(float x, float y) const;
+    int fingerFor(SDL_FingerID id, bool make);
+    void releaseEverything();
+    void setPaused(bool p);
+
+    Runtime& rt_;
+    const CommandLine& cmd_;
+    std::shared_ptr<GraphicsContext> context_;
+    Renderer* renderer_ = nullptr;
+    SDL_Window* window_ = nullptr;
+    ScreenshotSchedule shots_;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    std::map<SDL_FingerID, int> fingers_;
+    int winW_ = 1, winH_ = 1, pixW_ = 1, pixH_ = 1;
+    bool mouseDown_ = false;
+    bool padTap_ = false;
+    bool quit_ = false;
+    bool minimised_ = false, focused_ = true;
+    int appliedVSync_ = -1;
+    bool vsyncWorks_ = false;
+};
+
+bool explicitDriver() {
+    const char* v = SDL_getenv("SDL_VIDEODRIVER");
+    return v && *v;
+}
+
+bool Desktop::open(const AppInfo& info) {
+    // Touches and mouse are told apart here; SDL must not make one from the other.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    // SDL falls back to drivers without a screen; that is no display unless asked for.
+    if ((driver == "offscreen" || driver == "dummy") && !explicitDriver()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::warning("No game controllers: ", SDL_GetError());
+    GraphicsContext::prepareWindowAttributes();
+    window_ = SDL_CreateWindow(info.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               rt_.options().width, rt_.options().height,
+                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        Log::warning("No window: ", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    std::string error;
+    context_ = GraphicsContext::forWindow(window_, error);
+    if (!context_) {
+        Log::warning("No GL context for the window: ", error);
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    renderer_ = Renderer::attach(rt_);
+    updateSize();
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0)
+        Display::setRefreshRate(mode.refresh_rate);
+    applySwapInterval();
+    detail::setUrlOpening(true);
+    Log::info("Window ", pixW_, "x", pixH_, " (", driver, "), ", context_->description(), ", ",
+              Display::refreshRate(), " Hz");
+    return true;
+}
+
+void Desktop::updateSize() {
+    SDL_GetWindowSize(window_, &winW_, &winH_);
+    SDL_GL_GetDrawableSize(window_, &pixW_, &pixH_);
+    winW_ = std::max(1, winW_);
+    winH_ = std::max(1, winH_);
+    pixW_ = std::max(1, pixW_);
+    pixH_ = std::max(1, pixH_);
+    Screen::setSize(pixW_, pixH_);
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &ddpi, nullptr,
+                          nullptr) == 0 &&
+        ddpi > 0)
+        Screen::setDpi(ddpi);
+}
+
+void Desktop::applySwapInterval() {
+    const int want = Display::vSyncCount();
+    if (want == appliedVSync_) return;
+    appliedVSync_ = want;
+    vsyncWorks_ = SDL_GL_SetSwapInterval(want) == 0 && want > 0;
+}
+
+Vec2 Desktop::windowToPixels(float x, float y) const {
+    // Mouse positions come in window points, top-down; the game wants pixels from the bottom.
+    const float sx = static_cast<float>(pixW_) / static_cast<float>(winW_);
+    const float sy = static_cast<float>(pixH_) / static_cast<float>(winH_);
+    return Vec2(x * sx, static_cast<float>(pixH_) - y * sy);
+}
+
+int Desktop::fingerFor(SDL_FingerID id, bool make) {
+    if (auto it = fingers_.find(id); it != fingers_.end()) return it->second;
+    if (!make) return -1;
+    // The lowest free number, as a phone would count fingers.
+    int n = 1;
+    for (bool used = true; used; ++n) {
+        used = false;
+        for (auto& [k, v] : fingers_) used = used || v == n;
+        if (!used) break;
+    }
+    fingers_[id] = n;
+    return n;
+}
+
+void Desktop::releaseEverything() {
+    for (int k = 1; k < static_cast<int>(Key::Count); ++k)
+        Input::Driver::key(static_cast<Key>(k), false);
+    for (int b = 0; b < 3; ++b) Input::Driver::mouseButton(b, false);
+    if (mouseDown_) Input::Driver::touchCancel(0);
+    for (auto& [id, n] : fingers_) Input::Driver::touchCancel(n);
+    if (padTap_) Input::Driver::touchCancel(kPadTapFinger);
+    mouseDown_ = padTap_ = false;
+    fingers_.clear();
+    for (const char* axis : {"Horizontal", "Vertical", "LookX", "LookY"})
+        Input::Driver::setControllerAxis(axis, 0);
+}
+
+void Desktop::setPaused(bool p) {
+    if (p) releaseEverything();  // keys let go while away would stay down
+    AppEvents::notifyPause(p);
+}
+
+void Desktop::handle(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    updateSize();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised_ = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    focused_ = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    focused_ = true;
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    quit_ = true;
+                    break;
+                default:
+                    break;
+            }
+            if (AppEvents::paused() != (minimised_ || !focused_))
+                setPaused(minimised_ || !focused_);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            if (e.key.repeat) break;
+            const bool down = e.type == SDL_KEYDOWN;
+            const Key k = keyFor(e.key.keysym.scancode);
+            Input::Driver::key(k, down);
+            if (k == Key::F11 && down) {
+                const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                updateSize();
+            }
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            const Vec2 p =
+                windowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+            Input::Driver::mouseMove(p);
+            if (mouseDown_) Input::Driver::touchMove(0, p);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const int b = e.button.button == SDL_BUTTON_LEFT     ? 0
+                          : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                          : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                 : -1;
+            if (b < 0) break;
+            const Vec2 p =
+                windowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            Input::Driver::mouseMove(p);
+            Input::Driver::mouseButton(b, down);
+            // The left button is finger 0.
+            if (b == 0 && down && !mouseDown_) Input::Driver::touchDown(0, p);
+            if (b == 0 && !down && mouseDown_) Input::Driver::touchUp(0, p);
+            if (b == 0) mouseDown_ = down;
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Normalised to the window, top-down.
+            const Vec2 p(e.tfinger.x * static_cast<float>(pixW_),
+                         (1.0f - e.tfinger.y) * static_cast<float>(pixH_));
+            const int n = fingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (n < 0) break;
+            if (e.type == SDL_FINGERDOWN) Input::Driver::touchDown(n, p);
+            if (e.type == SDL_FINGERMOTION) Input::Driver::touchMove(n, p);
+            if (e.type == SDL_FINGERUP) {
+                Input::Driver::touchUp(n, p);
+                fingers_.erase(e.tfinger.fingerId);
+            }
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+            if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+                Log::info("Game controller: ",
+                          SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?");
+            }
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+                SDL_GameControllerClose(it->second);
+                pads_.erase(it);
+                for (const char* axis : {"Horizontal", "Vertical", "LookX", "LookY"})
+                    Input::Driver::setControllerAxis(axis, 0);
+            }
+            break;
+        case SDL_CONTROLLERAXISMOTION: {
+            const float v = stick(e.caxis.value);
+            switch (e.caxis.axis) {
+                case SDL_CONTROLLER_AXIS_LEFTX:
+                    Input::Driver::setControllerAxis("Horizontal", v);
+                    break;
+                case SDL_CONTROLLER_AXIS_LEFTY:
+                    Input::Driver::setControllerAxis("Vertical", -v);
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTX:
+                    Input::Driver::setControllerAxis("LookX", v);
+                    break;
+                case SDL_CONTROLLER_AXIS_RIGHTY:
+                    Input::Driver::setControllerAxis("LookY", -v);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
+            if (button == SDL_CONTROLLER_BUTTON_A) {
+                const Vec2 centre(static_cast<float>(pixW_) * 0.5f,
+                                  static_cast<float>(pixH_) * 0.5f);
+                if (down && !padTap_) Input::Driver::touchDown(kPadTapFinger, centre);
+                if (!down && padTap_) Input::Driver::touchUp(kPadTapFinger, centre);
+                padTap_ = down;
+            }
+            Input::Driver::key(keyFor(button), down);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void Desktop::run(const std::function<void()>& perFrame) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 last = SDL_GetPerformanceCounter();
+    float dt = rt_.frameTime();
+    auto timeUp = [&] { return cmd_.seconds && Time::unscaledTime() + 1e-9 >= *cmd_.seconds; };
+    while (!quit_ && !rt_.quitRequested() && !timeUp()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+        if (quit_) break;
+        applySwapInterval();
+        rt_.step(dt);
+        if (renderer_) {
+            renderer_->present();
+            shots_.frameDone(*renderer_);
+        }
+        SDL_GL_SwapWindow(window_);
+        perFrame();
+
+        // Pace the frames where vertical sync does not (or should not) do it.
+        const int target = Display::targetFrameRate();
+        const int cap = minimised_    ? 30
+                        : target > 0  ? target
+                        : vsyncWorks_ ? 0
+                                      : Display::refreshRate();
+        if (cap > 0) {
+            const double due = 1.0 / cap;
+            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
+            if (spent < due) SDL_Delay(static_cast<Uint32>((due - spent) * 1000.0));
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        dt = static_cast<float>(static_cast<double>(now - last) / freq);
+        last = now;
+    }
+    shots_.runEnded();
+}
+
+void Desktop::close() {
+    detail::setUrlOpening(false);
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    pads_.clear();
+    // The window goes with its context, once the renderer that draws into it is gone.
+    if (window_) SDL_HideWindow(window_);
+    context_.reset();
+}
+
+[[maybe_unused]] const bool registered = [] {
+    setDesktopRunner([](Runtime& rt, const CommandLine& cmd, const AppInfo& info,
+                        const std::function<void()>& perFrame) {
+        Desktop desktop(rt, cmd);
+        if (!desktop.open(info)) return false;
+        desktop.run(perFrame);
+        desktop.close();
+        return true;
+    });
+    return true;
+}();
+
+}  // namespace
+}  // namespace engine
