@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ads/HouseAds.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Module.h"
@@ -86,7 +87,7 @@ public:
 }  // namespace
 
 std::function<std::unique_ptr<AdsService>()>& Ads::defaultFactory() {
-    static std::function<std::unique_ptr<AdsService>()> f = [] { return std::make_unique<ScriptedAds>(); };
+    static std::function<std::unique_ptr<AdsService>()> f = [] { return std::make_unique<HouseAds>(); };
     return f;
 }
 

@@ -137,11 +137,4 @@ void HouseAds::promotionClosed() {
     if (rewarded) startRewardedLoad();
 }
 
-namespace {
-[[maybe_unused]] const bool houseAdsByDefault = [] {
-    Ads::defaultFactory() = [] { return std::make_unique<HouseAds>(); };
-    return true;
-}();
-}  // namespace
-
 }  // namespace engine
