@@ -1,5 +1,5 @@
 #include "engine/app/Application.h"
 
 int main(int argc, char** argv) {
-    return engine::runApplication(argc, argv, {"Vorrelle", "Vorrelle", "Sandbox"});
+    return engine::runApplication(argc, argv, {"Vorrelle", "Vorrelle", "Menu"});
 }

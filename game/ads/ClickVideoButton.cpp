@@ -1,0 +1,7 @@
+#include "game/ads/ClickVideoButton.h"
+
+namespace game {
+
+ENGINE_COMPONENT(ClickVideoButton)
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/ads/DownloadLink.h"
+
+namespace game {
+
+ENGINE_COMPONENT(DownloadLink)
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/ads/NewGameLink2.h"
+
+namespace game {
+
+ENGINE_COMPONENT(NewGameLink2)
+
+}  // namespace game

@@ -1,0 +1,77 @@
+#include "game/ads/ShowRewVideo.h"
+
+#include "engine/ads/AdsService.h"
+#include "engine/audio/Audio.h"
+#include "game/menu/MenuCalls.h"
+
+namespace game {
+using engine::AdEvent;
+
+void ShowRewVideo::start() {
+    auto& ads = engine::Ads::service();
+    ads.loadInterstitial();
+    const std::pair<AdEvent, void (ShowRewVideo::*)()> handlers[] = {
+        {AdEvent::RewardedOpened, &ShowRewVideo::RewardedVideoOnAdOpenedEvent},
+        {AdEvent::RewardedClosed, &ShowRewVideo::RewardedVideoOnAdClosedEvent},
+        {AdEvent::RewardedAvailable, &ShowRewVideo::RewardedVideoOnAdAvailable},
+        {AdEvent::RewardedUnavailable, &ShowRewVideo::RewardedVideoOnAdUnavailable},
+        {AdEvent::RewardedShowFailed, &ShowRewVideo::RewardedVideoOnAdShowFailedEvent},
+        {AdEvent::RewardedRewarded, &ShowRewVideo::RewardedVideoOnAdRewardedEvent},
+        {AdEvent::RewardedClicked, &ShowRewVideo::RewardedVideoOnAdClickedEvent},
+    };
+    for (auto [event, fn] : handlers) ads.subscribe(event, *this, [this, fn] { (this->*fn)(); });
+}
+
+void ShowRewVideo::onDestroy() {
+    engine::Ads::service().unsubscribeAll(*this);
+}
+
+void ShowRewVideo::showRewardedVideo() {
+    rewardGiven = false;
+    giveRewardOneTime = false;
+    auto& ads = engine::Ads::service();
+    if (ads.isRewardedVideoAvailable()) {
+        rewardGiven = true;
+        ads.showRewardedVideo();
+        if (auto* audio = engine::Audio::current()) audio->setPaused(true);
+        return;
+    }
+    showNetworkProblem();
+    ads.loadInterstitial();
+}
+
+void ShowRewVideo::giveReward() {
+    hide(networkProblemMenu);
+    if (!giveRewardOneTime) {
+        giveRewardOneTime = true;
+        addToBalance(pointsGiven);
+        engine::Prefs::save();
+    }
+    if (auto* audio = engine::Audio::current()) audio->setPaused(false);
+    show(rewardMenu);
+    hide(stcOkButton);
+    hide(videoButton);
+}
+
+void ShowRewVideo::rewardOrNetworkProblem() {
+    if (rewardGiven)
+        giveReward();
+    else
+        showNetworkProblem();
+}
+
+void ShowRewVideo::rewardAndHideButtons() {
+    giveReward();
+    hide(stcOkButton);
+    hide(videoButton);
+}
+
+void ShowRewVideo::showNetworkProblem() {
+    show(networkProblemMenu);
+    hide(stcOkButton);
+    hide(videoButton);
+}
+
+ENGINE_COMPONENT(ShowRewVideo)
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/ads/WebLink.h"
+
+namespace game {
+
+ENGINE_COMPONENT(WebLink)
+
+}  // namespace game

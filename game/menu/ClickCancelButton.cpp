@@ -1,0 +1,7 @@
+#include "game/menu/ClickCancelButton.h"
+
+namespace game {
+
+ENGINE_COMPONENT(ClickCancelButton)
+
+}  // namespace game

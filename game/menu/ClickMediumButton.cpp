@@ -1,0 +1,15 @@
+#include "game/menu/ClickMediumButton.h"
+
+#include "game/menu/ClickEasyMediumOrHard.h"
+
+namespace game {
+
+engine::Sequence ClickMediumButton::play() {
+    co_await engine::wait(kLoadDelay);
+    if (const char* scene = chosenLevelScene(cellar1Level, cellar2Level, cellar3Level))
+        engine::loadScene(scene);
+}
+
+ENGINE_COMPONENT(ClickMediumButton)
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/menu/ClickOkButton.h"
+
+namespace game {
+
+ENGINE_COMPONENT(ClickOkButton)
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/menu/CloseOptionMenu.h"
+
+namespace game {
+
+ENGINE_COMPONENT(CloseOptionMenu)
+
+}  // namespace game

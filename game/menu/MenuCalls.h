@@ -1,0 +1,47 @@
+#pragma once
+// What the menu handlers share: switching panels, the menu click sounds, the levels menu's
+// buttons and the points balance.
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+
+#include "engine/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace game {
+
+inline void show(const engine::Ref<engine::GameObject>& panel) {
+    if (panel) panel->setActive(true);
+}
+inline void hide(const engine::Ref<engine::GameObject>& panel) {
+    if (panel) panel->setActive(false);
+}
+
+// MenuSounds.buttonClick / diffbuttonClick on the menu sound holder.
+void buttonClick(const engine::Ref<engine::GameObject>& ljudHolder);
+void diffbuttonClick(const engine::Ref<engine::GameObject>& ljudHolder);
+
+void setInteractable(std::initializer_list<const engine::Ref<engine::Button>*> buttons, bool on);
+
+// The stored balance as a plain decimal integer (negative ones with their minus sign).
+void writeBalance(const engine::Ref<engine::Text>& label);
+// Adds to the stored balance and returns the new one. The balance has no bounds; it wraps like
+// the stored 32-bit integer instead of overflowing.
+std::int32_t addToBalance(std::int32_t amount);
+
+// Runs a private click handler whenever the button clicks, for as long as its owner lives.
+template <class T>
+void listenToClick(const engine::Ref<engine::Button>& button, T& owner, void (T::*handler)(),
+                   const char* who) {
+    if (!button) {
+        engine::Log::warning(who, ": btn1 is not set");
+        return;
+    }
+    engine::Ref<T> self(&owner);
+    button->onClick.addListener(std::function<void()>([self, handler] {
+        if (T* o = self.get()) (o->*handler)();
+    }));
+}
+
+}  // namespace game

@@ -1,0 +1,7 @@
+#include "game/menu/StartDifficultyMenu.h"
+
+namespace game {
+
+ENGINE_COMPONENT(StartDifficultyMenu)
+
+}  // namespace game

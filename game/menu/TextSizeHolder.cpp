@@ -1,0 +1,7 @@
+#include "game/menu/TextSizeHolder.h"
+
+namespace game {
+
+ENGINE_COMPONENT(TextSizeHolder)
+
+}  // namespace game

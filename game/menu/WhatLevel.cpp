@@ -1,0 +1,7 @@
+#include "game/menu/WhatLevel.h"
+
+namespace game {
+
+ENGINE_COMPONENT(WhatLevel)
+
+}  // namespace game

@@ -1,0 +1,9 @@
+#pragma once
+#include "engine/Engine.h"
+
+namespace game {
+
+// No fields, no behaviour.
+class WhatLevel : public engine::Component {};
+
+}  // namespace game

@@ -1,0 +1,38 @@
+#include "game/menu/closeOptionMenuIG.h"
+
+#include "game/menu/MenuCalls.h"
+#include "game/player/NewJoystickScript.h"
+#include "game/state/saveSensitivityData.h"
+
+namespace game {
+
+void saveSensitivity(const engine::Ref<engine::GameObject>& holder, const char* who) {
+    if (auto* data = holder ? holder->getComponent<saveSensitivityData>() : nullptr)
+        data->SaveData();
+    else
+        engine::Log::warning(who, ": savedValue has no saveSensitivityData");
+}
+
+void closeOptionMenuIG::start() {
+    listenToClick(btn1, *this, &closeOptionMenuIG::TaskOnClick, "closeOptionMenuIG");
+}
+
+void closeOptionMenuIG::TaskOnClick() {
+    engine::Time::setTimeScale(1);
+    saveSensitivity(savedValue, "closeOptionMenuIG");
+    hide(optionMenu);
+    show(joystick);
+    // The menu scene's copy has no joystick to reset.
+    if (joystickReset) {
+        if (auto* stick = joystickReset->getComponent<NewJoystickScript>())
+            stick->resetJoystick();
+        else
+            engine::Log::warning("closeOptionMenuIG: \"", joystickReset->path(),
+                                 "\" has no NewJoystickScript");
+    }
+    show(optionButton);
+}
+
+ENGINE_COMPONENT(closeOptionMenuIG)
+
+}  // namespace game

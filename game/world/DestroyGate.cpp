@@ -1,0 +1,7 @@
+#include "game/world/DestroyGate.h"
+
+namespace game {
+
+ENGINE_COMPONENT(DestroyGate)
+
+}  // namespace game
