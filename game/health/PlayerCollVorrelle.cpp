@@ -1,0 +1,7 @@
+#include "game/health/PlayerCollVorrelle.h"
+
+namespace game {
+
+ENGINE_COMPONENT(PlayerCollVorrelle)
+
+}  // namespace game
