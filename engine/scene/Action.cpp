@@ -36,12 +36,12 @@ void FieldTraits<Action>::read(const nlohmann::json& j, Action& v, LoadContext& 
         ActionCall call;
         GameObject* target = detail::readObjectPath(b["target"], ctx);
         if (!target) LoadContext::fail(where + "the target must not be null");
-        const std::string spec = b["call"].get<std::string>();
-        const size_t dot = spec.find('.');
+        const std::string callText = b["call"].get<std::string>();
+        const size_t dot = callText.find('.');
         if (dot == std::string::npos) LoadContext::fail(where + "\"call\" must be \"Component.operation\"");
         call.target = target;
-        call.component = spec.substr(0, dot);
-        call.op = spec.substr(dot + 1);
+        call.component = callText.substr(0, dot);
+        call.op = callText.substr(dot + 1);
         const ClassInfo* info = Registry::instance().find(call.component);
         if (!info) LoadContext::fail(where + "unknown component class \"" + call.component + "\"");
         const OpInfo* op = info->op(call.op);

@@ -97,40 +97,40 @@ struct WorldContext : LoadContext {
 };
 
 // Splits "Path/To/Object.Component.field" at its last two dots.
-bool splitFieldPath(World& world, const std::string& spec, Component*& comp, const FieldInfo*& field,
+bool splitFieldPath(World& world, const std::string& fieldPath, Component*& comp, const FieldInfo*& field,
                     std::string& error) {
-    const size_t d2 = spec.rfind('.');
-    const size_t d1 = d2 == std::string::npos || d2 == 0 ? std::string::npos : spec.rfind('.', d2 - 1);
+    const size_t d2 = fieldPath.rfind('.');
+    const size_t d1 = d2 == std::string::npos || d2 == 0 ? std::string::npos : fieldPath.rfind('.', d2 - 1);
     if (d1 == std::string::npos) {
-        error = "\"" + spec + "\" is not PATH.Component.field";
+        error = "\"" + fieldPath + "\" is not PATH.Component.field";
         return false;
     }
-    const std::string path = spec.substr(0, d1), cls = spec.substr(d1 + 1, d2 - d1 - 1),
-                      name = spec.substr(d2 + 1);
+    const std::string path = fieldPath.substr(0, d1), cls = fieldPath.substr(d1 + 1, d2 - d1 - 1),
+                      name = fieldPath.substr(d2 + 1);
     GameObject* o = world.findPath(path);
     if (!o) {
-        error = spec + ": no object at path \"" + path + "\"";
+        error = fieldPath + ": no object at path \"" + path + "\"";
         return false;
     }
     comp = o->getComponent(cls);
     if (!comp) {
-        error = spec + ": object \"" + path + "\" has no " + cls;
+        error = fieldPath + ": object \"" + path + "\" has no " + cls;
         return false;
     }
     const ClassInfo* info = Registry::instance().find(cls);
     field = info ? info->field(name) : nullptr;
     if (!field) {
-        error = spec + ": " + cls + " has no field \"" + name + "\"";
+        error = fieldPath + ": " + cls + " has no field \"" + name + "\"";
         return false;
     }
     return true;
 }
 }  // namespace
 
-bool readFieldByPath(World& world, const std::string& spec, std::string& out) {
+bool readFieldByPath(World& world, const std::string& fieldPath, std::string& out) {
     Component* c = nullptr;
     const FieldInfo* f = nullptr;
-    if (!splitFieldPath(world, spec, c, f, out)) return false;
+    if (!splitFieldPath(world, fieldPath, c, f, out)) return false;
     out = f->write(*c);
     return true;
 }
@@ -141,17 +141,17 @@ bool setFieldByPath(World& world, const std::string& assignment, std::string& er
         error = "\"" + assignment + "\" is not PATH.Component.field=VALUE";
         return false;
     }
-    const std::string spec = assignment.substr(0, eq), text = assignment.substr(eq + 1);
+    const std::string fieldPath = assignment.substr(0, eq), text = assignment.substr(eq + 1);
     Component* c = nullptr;
     const FieldInfo* f = nullptr;
-    if (!splitFieldPath(world, spec, c, f, error)) return false;
+    if (!splitFieldPath(world, fieldPath, c, f, error)) return false;
     nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
     if (value.is_discarded()) value = text;  // a bare word is text
     WorldContext ctx(world);
     try {
         f->read(*c, value, ctx);
     } catch (const FieldError& e) {
-        error = spec + ": " + e.what();
+        error = fieldPath + ": " + e.what();
         return false;
     }
     return true;

@@ -190,7 +190,7 @@ Component* addComponentByName(GameObject& object, std::string_view className);
 // Sets a field from JSON through the registry; throws FieldError.
 void setField(Component& c, std::string_view field, const nlohmann::json& value, LoadContext& ctx);
 // Reads "Path/To/Object.Component.field" back as text; false with a message when it fails.
-bool readFieldByPath(World& world, const std::string& spec, std::string& valueOrError);
+bool readFieldByPath(World& world, const std::string& fieldPath, std::string& valueOrError);
 // Sets "Path/To/Object.Component.field=VALUE" (VALUE is JSON, or a bare word taken as text).
 bool setFieldByPath(World& world, const std::string& assignment, std::string& error);
 // Calls a named operation; false when the component has no such operation.

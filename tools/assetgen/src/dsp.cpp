@@ -323,23 +323,23 @@ Signal noiseBurst(int rate, double seconds, double attack, double t60, Rng& rng)
     return out;
 }
 
-Signal friction(int rate, double seconds, const FrictionSpec& spec, Rng& rng) {
+Signal friction(int rate, double seconds, const FrictionSpec& params, Rng& rng) {
     Signal exc(rate, seconds);
     double phase = rng.uniform(), jit = 0.0;
     for (std::size_t i = 0; i < exc.size(); ++i) {
         double t = exc.time(i);
-        double a = spec.amplitude(t);
-        phase += spec.pulseRate(t) / rate * (1.0 + jit);
+        double a = params.amplitude(t);
+        phase += params.pulseRate(t) / rate * (1.0 + jit);
         if (phase >= 1.0) {
             phase -= std::floor(phase);
-            jit = spec.jitter * rng.bipolar();
-            if (a > 0.0) exc.s[i] = a * (1.0 + spec.ampJitter * rng.bipolar());
+            jit = params.jitter * rng.bipolar();
+            if (a > 0.0) exc.s[i] = a * (1.0 + params.ampJitter * rng.bipolar());
         }
     }
-    ModalBank bank(spec.body, rate);
+    ModalBank bank(params.body, rate);
     Signal out(rate, seconds);
     for (std::size_t i = 0; i < exc.size(); ++i)
-        out.s[i] = bank.process(exc.s[i]) + spec.direct * exc.s[i];
+        out.s[i] = bank.process(exc.s[i]) + params.direct * exc.s[i];
     return out;
 }
 

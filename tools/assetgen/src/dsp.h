@@ -231,7 +231,7 @@ struct FrictionSpec {
     double ampJitter = 0.3;  // random variation of pulse height
     double direct = 0.05;    // unresonated click level
 };
-Signal friction(int rate, double seconds, const FrictionSpec& spec, Rng& rng);
+Signal friction(int rate, double seconds, const FrictionSpec& params, Rng& rng);
 
 // Modes of a free metal bar (inharmonic), scaled to a fundamental.
 std::vector<Mode> barModes(double hz, double t60, double brightness, Rng& rng);
