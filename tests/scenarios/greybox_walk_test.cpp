@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -51,8 +53,12 @@ TEST(GreyboxWalk, ScriptedTouchesWalkForwardTurnRightAndWalkOn) {
 }
 
 TEST(GreyboxWalk, RunsFromTheCommandLineWithWatches) {
+    // A preference file of its own: a test never touches the player's real one.
+    const std::string prefs = (std::filesystem::temp_directory_path() /
+                               ("vorrelle-greybox-prefs-" + std::to_string(::getpid()) + ".txt"))
+                                  .string();
     const std::string cmd =
-        std::string(VORRELLE_BINARY) + " --headless --scene Greybox --seconds 5 --input " +
+        std::string(VORRELLE_BINARY) + " --headless --prefs " + prefs + " --scene Greybox --seconds 5 --input " +
         kScript + " --watch 'Player/Head/HeadBob/Main Camera.CameraFollowExample.rotationx'" +
         " --watch Player.FPSControllerNEW.forwardSpeed 2>&1";
     FILE* p = ::popen(cmd.c_str(), "r");
@@ -62,6 +68,7 @@ TEST(GreyboxWalk, RunsFromTheCommandLineWithWatches) {
     size_t n;
     while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
     EXPECT_EQ(::pclose(p), 0) << out;
+    std::filesystem::remove(prefs);
     // The upward part of the drag: 20 moves of 4 pixels, 0.25 degrees each.
     EXPECT_NE(
         out.find("watch t=5.00 Player/Head/HeadBob/Main Camera.CameraFollowExample.rotationx=5\n"),
