@@ -86,7 +86,7 @@ std::optional<BuiltScene> SceneBuilder::buildFromText(const std::string& text, c
         const json objects = doc.value("objects", json::array());
         if (!objects.is_array()) fail(file, nullptr, "\"objects\" must be a list");
         for (const auto& o : objects) build(o, nullptr, file, nullptr, 0);
-        finish(false);
+        finish();
     } catch (const SceneError& e) {
         built_.clear();
         pending_.clear();
@@ -106,7 +106,7 @@ GameObject* SceneBuilder::instantiate(const std::string& prefabName, GameObject*
     try {
         json j = {{"prefab", prefabName}};
         root = build(j, nullptr, "(instance)", nullptr, 0);
-        finish(true);
+        finish();
     } catch (const SceneError& e) {
         built_.clear();
         pending_.clear();
@@ -299,8 +299,7 @@ GameObject* SceneBuilder::resolve(const std::string& rawPath, GameObject* prefab
     return nullptr;
 }
 
-bool SceneBuilder::finish(bool intoWorld) {
-    (void)intoWorld;
+void SceneBuilder::finish() {
     BuilderContext ctx;
     for (auto& p : pending_) {
         ctx.resolver = [&](const std::string& path) { return resolve(path, p.prefabRoot); };
@@ -327,7 +326,6 @@ bool SceneBuilder::finish(bool intoWorld) {
         }
     }
     built_ = std::move(ordered);
-    return true;
 }
 
 }  // namespace engine

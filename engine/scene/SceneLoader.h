@@ -67,7 +67,8 @@ private:
     void applyOverride(const nlohmann::json& j, GameObject& root, const std::string& file);
     const nlohmann::json& prefab(const std::string& name, const std::string& fromFile, const GameObject* at);
     GameObject* resolve(const std::string& path, GameObject* prefabRoot);
-    bool finish(bool intoWorld);
+    // Reads the pending fields, then orders the built objects root by root.
+    void finish();
 
     World& world_;
     std::vector<std::unique_ptr<GameObject>> built_;
