@@ -12,11 +12,43 @@ struct TouchEvent {
     Vec2 position;
 };
 
+// A key or mouse button going down or up, applied at the next frame.
+struct ButtonEvent {
+    size_t index;
+    bool down;
+};
+
+template <size_t N>
+struct Buttons {
+    std::array<bool, N> held{}, down{}, up{};
+    std::vector<ButtonEvent> queued;
+
+    // Each button changes at most once per frame, so a press and release between two frames is
+    // seen as a press in one frame and a release in the next.
+    void apply() {
+        down = {};
+        up = {};
+        std::array<bool, N> changed{};
+        std::vector<ButtonEvent> later;
+        for (const ButtonEvent& e : queued) {
+            if (changed[e.index]) {
+                later.push_back(e);
+                continue;
+            }
+            if (held[e.index] == e.down) continue;  // a repeat of the state it is in
+            held[e.index] = e.down;
+            (e.down ? down : up)[e.index] = true;
+            changed[e.index] = true;
+        }
+        queued = std::move(later);
+    }
+};
+
 struct InputState {
     std::vector<Touch> touches;
     std::vector<TouchEvent> queued;
-    std::array<bool, static_cast<size_t>(Key::Count)> keys{}, keysDown{}, keysUp{}, keysNext{};
-    std::array<bool, 3> mouse{}, mouseDown{}, mouseUp{}, mouseNext{};
+    Buttons<static_cast<size_t>(Key::Count)> keys;
+    Buttons<3> mouse;
     Vec2 mouse_{0};
     std::map<std::string, float> controllerAxes;
 };
@@ -25,8 +57,25 @@ InputState g;
 int screenW = 1280, screenH = 720;
 float screenDpi = 96.0f;
 
-const char* const kKeyNames[] = {"Unknown", "Escape", "LeftShift", "RightShift", "W",  "A",     "S",   "D",  "Up",
-                                 "Down",    "Left",   "Right",     "Space",      "Return", "Tab", "F11",  "Start"};
+const char* const kKeyNames[] = {"Unknown",    "Escape",      "LeftShift",
+                                 "RightShift", "W",           "A",
+                                 "S",          "D",           "Up",
+                                 "Down",       "Left",        "Right",
+                                 "Space",      "Return",      "Tab",
+                                 "F11",        "Start",       "B",
+                                 "C",          "E",           "F",
+                                 "G",          "H",           "I",
+                                 "J",          "K",           "L",
+                                 "M",          "N",           "O",
+                                 "P",          "Q",           "R",
+                                 "T",          "U",           "V",
+                                 "X",          "Y",           "Z",
+                                 "0",          "1",           "2",
+                                 "3",          "4",           "5",
+                                 "6",          "7",           "8",
+                                 "9",          "LeftControl", "RightControl",
+                                 "PadA",       "PadB",        "PadX",
+                                 "PadY"};
 static_assert(sizeof(kKeyNames) / sizeof(kKeyNames[0]) == static_cast<size_t>(Key::Count));
 }  // namespace
 
@@ -35,15 +84,30 @@ Key keyFromName(const std::string& name) {
         if (name == kKeyNames[i]) return static_cast<Key>(i);
     return Key::Unknown;
 }
-const char* keyName(Key k) { return kKeyNames[static_cast<size_t>(k)]; }
+const char* keyName(Key k) {
+    const auto i = static_cast<size_t>(k);
+    return i < static_cast<size_t>(Key::Count) ? kKeyNames[i] : kKeyNames[0];
+}
 
 const std::vector<Touch>& Input::touches() { return g.touches; }
-bool Input::getKey(Key k) { return g.keys[static_cast<size_t>(k)]; }
-bool Input::getKeyDown(Key k) { return g.keysDown[static_cast<size_t>(k)]; }
-bool Input::getKeyUp(Key k) { return g.keysUp[static_cast<size_t>(k)]; }
-bool Input::getMouseButton(int b) { return b >= 0 && b < 3 && g.mouse[static_cast<size_t>(b)]; }
-bool Input::getMouseButtonDown(int b) { return b >= 0 && b < 3 && g.mouseDown[static_cast<size_t>(b)]; }
-bool Input::getMouseButtonUp(int b) { return b >= 0 && b < 3 && g.mouseUp[static_cast<size_t>(b)]; }
+bool Input::getKey(Key k) {
+    return g.keys.held[static_cast<size_t>(k)];
+}
+bool Input::getKeyDown(Key k) {
+    return g.keys.down[static_cast<size_t>(k)];
+}
+bool Input::getKeyUp(Key k) {
+    return g.keys.up[static_cast<size_t>(k)];
+}
+bool Input::getMouseButton(int b) {
+    return b >= 0 && b < 3 && g.mouse.held[static_cast<size_t>(b)];
+}
+bool Input::getMouseButtonDown(int b) {
+    return b >= 0 && b < 3 && g.mouse.down[static_cast<size_t>(b)];
+}
+bool Input::getMouseButtonUp(int b) {
+    return b >= 0 && b < 3 && g.mouse.up[static_cast<size_t>(b)];
+}
 Vec2 Input::mousePosition() { return g.mouse_; }
 
 float Input::getAxis(const std::string& name) {
@@ -54,6 +118,11 @@ float Input::getAxis(const std::string& name) {
         v = (getKey(Key::W) || getKey(Key::Up) ? 1.0f : 0.0f) - (getKey(Key::S) || getKey(Key::Down) ? 1.0f : 0.0f);
     if (auto it = g.controllerAxes.find(name); it != g.controllerAxes.end()) v += it->second;
     return std::clamp(v, -1.0f, 1.0f);
+}
+
+float Input::controllerAxis(const std::string& name) {
+    auto it = g.controllerAxes.find(name);
+    return it != g.controllerAxes.end() ? it->second : 0.0f;
 }
 
 void Input::Driver::reset() { g = InputState{}; }
@@ -109,16 +178,8 @@ void Input::Driver::beginFrame() {
         }
     }
     g.queued = std::move(later);
-    for (size_t i = 0; i < g.keys.size(); ++i) {
-        g.keysDown[i] = g.keysNext[i] && !g.keys[i];
-        g.keysUp[i] = !g.keysNext[i] && g.keys[i];
-        g.keys[i] = g.keysNext[i];
-    }
-    for (size_t i = 0; i < g.mouse.size(); ++i) {
-        g.mouseDown[i] = g.mouseNext[i] && !g.mouse[i];
-        g.mouseUp[i] = !g.mouseNext[i] && g.mouse[i];
-        g.mouse[i] = g.mouseNext[i];
-    }
+    g.keys.apply();
+    g.mouse.apply();
 }
 
 void Input::Driver::touchDown(int f, Vec2 p) { g.queued.push_back({TouchEvent::Down, f, p}); }
@@ -126,13 +187,30 @@ void Input::Driver::touchMove(int f, Vec2 p) { g.queued.push_back({TouchEvent::M
 void Input::Driver::touchUp(int f, Vec2 p) { g.queued.push_back({TouchEvent::Up, f, p}); }
 void Input::Driver::touchCancel(int f) { g.queued.push_back({TouchEvent::Cancel, f, Vec2(0)}); }
 void Input::Driver::key(Key k, bool down) {
-    if (k != Key::Unknown) g.keysNext[static_cast<size_t>(k)] = down;
+    if (k != Key::Unknown && k != Key::Count)
+        g.keys.queued.push_back({static_cast<size_t>(k), down});
 }
 void Input::Driver::mouseButton(int b, bool down) {
-    if (b >= 0 && b < 3) g.mouseNext[static_cast<size_t>(b)] = down;
+    if (b >= 0 && b < 3) g.mouse.queued.push_back({static_cast<size_t>(b), down});
 }
 void Input::Driver::mouseMove(Vec2 p) { g.mouse_ = p; }
-void Input::Driver::setControllerAxis(const std::string& name, float value) { g.controllerAxes[name] = value; }
+void Input::Driver::setControllerAxis(const std::string& name, float value) {
+    g.controllerAxes[name] = value;
+}
+void Input::Driver::setControllerStick(int stick, Vec2 raw) {
+    Vec2 v = glm::clamp(raw, Vec2(-1), Vec2(1));
+    const float length = glm::length(v);
+    if (!(length > kStickDeadZone)) {
+        v = Vec2(0);
+    } else {
+        // Rescaled so that the stick starts from 0 at the dead zone's edge and never exceeds 1.
+        const float scaled = std::min(1.0f, (length - kStickDeadZone) / (1.0f - kStickDeadZone));
+        v *= scaled / length;
+    }
+    const bool left = stick == LeftStick;
+    setControllerAxis(left ? "Horizontal" : "LookX", v.x);
+    setControllerAxis(left ? "Vertical" : "LookY", v.y);
+}
 
 int Screen::width() { return screenW; }
 int Screen::height() { return screenH; }

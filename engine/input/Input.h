@@ -1,8 +1,8 @@
 #pragma once
 // The input model that components read, fed by the device layer (desktop) or by an input
 // script (headless runs). Events arriving between frames are applied at the start of the next
-// frame; a touch that begins and ends within one frame is seen as began, then ended a frame
-// later, so no tap is lost.
+// frame; a touch, key or mouse button that goes down and up within one frame is seen as down
+// in that frame and up in the next, so no tap is lost.
 #include <string>
 #include <vector>
 
@@ -19,6 +19,7 @@ struct Touch {
     Vec2 deltaPosition{0};  // movement since the last frame
 };
 
+// The numbers are kept in preference files (key bindings): new keys go at the end.
 enum class Key {
     Unknown,
     Escape,  // the device back key
@@ -37,6 +38,44 @@ enum class Key {
     Tab,
     F11,
     Start,  // a game controller's start button
+    B,
+    C,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    T,
+    U,
+    V,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    LeftControl,
+    RightControl,
+    PadA,  // a game controller's south button
+    PadB,  // east
+    PadX,  // west
+    PadY,  // north
     Count
 };
 // "Escape", "LeftShift", "W", "Up", ... ; Key::Unknown for anything else.
@@ -44,7 +83,10 @@ Key keyFromName(const std::string& name);
 const char* keyName(Key key);
 
 class Input {
-public:
+  public:
+    static constexpr float kStickDeadZone = 0.2f;
+    enum Stick { LeftStick = 0, RightStick = 1 };
+
     static const std::vector<Touch>& touches();
     static int touchCount() { return static_cast<int>(touches().size()); }
     static const Touch& getTouch(int index) { return touches().at(static_cast<size_t>(index)); }
@@ -60,6 +102,8 @@ public:
 
     // "Horizontal" and "Vertical": keyboard (A/D, W/S, arrows) and controller stick, -1..1.
     static float getAxis(const std::string& name);
+    // The controller's part of an axis alone (0 without a controller).
+    static float controllerAxis(const std::string& name);
 
     // Fed by devices and scripts; applied at the next beginFrame.
     struct Driver {
@@ -74,12 +118,16 @@ public:
         static void mouseMove(Vec2 position);
         // Analogue axes from a game controller, added to the keyboard's.
         static void setControllerAxis(const std::string& name, float value);
+        // A controller stick's raw position (each part -1..1, up positive) with a round dead
+        // zone: inside kStickDeadZone it reads 0, beyond it the length is rescaled from 0 to 1.
+        // The left stick feeds "Horizontal"/"Vertical", the right one "LookX"/"LookY".
+        static void setControllerStick(int stick, Vec2 raw);
     };
 };
 
 // Size of the drawing surface in pixels; the runner keeps it current.
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     static float dpi();

@@ -16,6 +16,14 @@ Vec2 KeyboardStick::keyDirection() {
     return d == Vec2(0) ? d : glm::normalize(d);
 }
 
+Vec2 KeyboardStick::direction() {
+    const Vec2 keys = keyDirection();
+    if (keys != Vec2(0)) return keys;
+    Vec2 pad(Input::controllerAxis("Horizontal"), Input::controllerAxis("Vertical"));
+    const float length = glm::length(pad);
+    return length > 1.0f ? pad / length : pad;
+}
+
 void KeyboardStick::awake() {
     if (!getComponent<RectTransform>())
         Log::warning("KeyboardStick on ", gameObject().path(),

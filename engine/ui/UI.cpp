@@ -340,7 +340,7 @@ void UI::endKeyboardPressOn(GameObject& target) {
 void UI::driveKeyboardSticks() {
     dropDead(sticks_);
     if (sticks_.empty()) return;
-    const Vec2 dir = KeyboardStick::keyDirection();
+    const Vec2 dir = KeyboardStick::direction();
     const auto sticks = sticks_;
     for (const auto& ref : sticks) {
         KeyboardStick* s = ref.get();

@@ -27,7 +27,6 @@ namespace engine {
 namespace {
 
 constexpr int kPadTapFinger = 1000;  // the controller's tap; mouse is 0, touch fingers from 1
-constexpr float kStickDeadZone = 0.2f;
 
 Key keyFor(SDL_Scancode s) {
     switch (s) {
@@ -63,9 +62,20 @@ Key keyFor(SDL_Scancode s) {
             return Key::Tab;
         case SDL_SCANCODE_F11:
             return Key::F11;
+        case SDL_SCANCODE_LCTRL:
+            return Key::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return Key::RightControl;
         default:
-            return Key::Unknown;
+            break;
     }
+    // Letters and digits, for bindings the player chooses.
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+        return keyFromName(std::string(1, static_cast<char>('A' + (s - SDL_SCANCODE_A))));
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+        return keyFromName(std::string(1, static_cast<char>('1' + (s - SDL_SCANCODE_1))));
+    if (s == SDL_SCANCODE_0) return Key::Num0;
+    return Key::Unknown;
 }
 
 Key keyFor(SDL_GameControllerButton b) {
@@ -87,10 +97,8 @@ Key keyFor(SDL_GameControllerButton b) {
     }
 }
 
-float stick(Sint16 raw) {
-    const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
-    if (std::abs(v) < kStickDeadZone) return 0;
-    return (v - std::copysign(kStickDeadZone, v)) / (1.0f - kStickDeadZone);
+float stickPart(Sint16 raw) {
+    return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
 }
 
 class Desktop {
@@ -107,6 +115,7 @@ class Desktop {
     Vec2 windowToPixels(float x, float y) const;
     int fingerFor(SDL_FingerID id, bool make);
     void releaseEverything();
+    void releaseSticks();
     void setPaused(bool p);
 
     Runtime& rt_;
@@ -116,6 +125,7 @@ class Desktop {
     SDL_Window* window_ = nullptr;
     ScreenshotSchedule shots_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
+    Vec2 sticks_[2] = {Vec2(0), Vec2(0)};  // raw, up positive
     std::map<SDL_FingerID, int> fingers_;
     int winW_ = 1, winH_ = 1, pixW_ = 1, pixH_ = 1;
     bool mouseDown_ = false;
@@ -227,8 +237,14 @@ void Desktop::releaseEverything() {
     if (padTap_) Input::Driver::touchCancel(kPadTapFinger);
     mouseDown_ = padTap_ = false;
     fingers_.clear();
-    for (const char* axis : {"Horizontal", "Vertical", "LookX", "LookY"})
-        Input::Driver::setControllerAxis(axis, 0);
+    releaseSticks();
+}
+
+void Desktop::releaseSticks() {
+    for (int i = 0; i < 2; ++i) {
+        sticks_[i] = Vec2(0);
+        Input::Driver::setControllerStick(i, Vec2(0));
+    }
 }
 
 void Desktop::setPaused(bool p) {
@@ -336,28 +352,30 @@ void Desktop::handle(const SDL_Event& e) {
             if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
                 SDL_GameControllerClose(it->second);
                 pads_.erase(it);
-                for (const char* axis : {"Horizontal", "Vertical", "LookX", "LookY"})
-                    Input::Driver::setControllerAxis(axis, 0);
+                releaseSticks();
             }
             break;
         case SDL_CONTROLLERAXISMOTION: {
-            const float v = stick(e.caxis.value);
+            const float v = stickPart(e.caxis.value);
+            int which = -1;
             switch (e.caxis.axis) {
                 case SDL_CONTROLLER_AXIS_LEFTX:
-                    Input::Driver::setControllerAxis("Horizontal", v);
+                    sticks_[which = 0].x = v;
                     break;
                 case SDL_CONTROLLER_AXIS_LEFTY:
-                    Input::Driver::setControllerAxis("Vertical", -v);
+                    sticks_[which = 0].y = -v;
                     break;
                 case SDL_CONTROLLER_AXIS_RIGHTX:
-                    Input::Driver::setControllerAxis("LookX", v);
+                    sticks_[which = 1].x = v;
                     break;
                 case SDL_CONTROLLER_AXIS_RIGHTY:
-                    Input::Driver::setControllerAxis("LookY", -v);
+                    sticks_[which = 1].y = -v;
                     break;
                 default:
                     break;
             }
+            // Both parts of a stick go in together: the dead zone is round.
+            if (which >= 0) Input::Driver::setControllerStick(which, sticks_[which]);
             break;
         }
         case SDL_CONTROLLERBUTTONDOWN:

@@ -99,6 +99,82 @@ TEST_F(Controls, KeyboardStickPressesTheStickWhileKeysAreHeld) {
     Input::Driver::key(Key::S, false);
 }
 
+// A tap shorter than a frame still counts: pressed in one frame, released in the next.
+TEST_F(Controls, KeyAndButtonTapsWithinOneFrameArePressAndRelease) {
+    struct Seen {
+        bool down, held, up;
+        bool operator==(const Seen&) const = default;
+    };
+    auto key = [] {
+        return Seen{Input::getKeyDown(Key::Escape), Input::getKey(Key::Escape),
+                    Input::getKeyUp(Key::Escape)};
+    };
+    auto mouse = [] {
+        return Seen{Input::getMouseButtonDown(0), Input::getMouseButton(0),
+                    Input::getMouseButtonUp(0)};
+    };
+    Input::Driver::key(Key::Escape, true);
+    Input::Driver::key(Key::Escape, false);
+    Input::Driver::mouseButton(0, true);
+    Input::Driver::mouseButton(0, false);
+    std::vector<std::pair<Seen, Seen>> frames;
+    for (int i = 0; i < 3; ++i) {
+        rt.step();
+        frames.push_back({key(), mouse()});
+    }
+    const Seen pressed{true, true, false}, released{false, false, true}, idle{false, false, false};
+    EXPECT_EQ(frames, (std::vector<std::pair<Seen, Seen>>{
+                          {pressed, pressed}, {released, released}, {idle, idle}}));
+
+    // A repeated press while held is no new press; two taps in one frame take four frames.
+    Input::Driver::key(Key::W, true);
+    rt.step();
+    Input::Driver::key(Key::W, true);
+    rt.step();
+    EXPECT_FALSE(Input::getKeyDown(Key::W));
+    EXPECT_TRUE(Input::getKey(Key::W));
+    Input::Driver::key(Key::W, false);
+    for (bool down : {true, false, true, false}) Input::Driver::key(Key::Escape, down);
+    int presses = 0, releases = 0;
+    for (int i = 0; i < 5; ++i) {
+        rt.step();
+        presses += Input::getKeyDown(Key::Escape);
+        releases += Input::getKeyUp(Key::Escape);
+    }
+    EXPECT_EQ(presses, 2);
+    EXPECT_EQ(releases, 2);
+}
+
+TEST_F(Controls, ControllerLeftStickDrivesTheStickBeyondItsDeadZone) {
+    GameObject& stick = image("Joystick", {0, 0}, {0, 0}, {200, 100}, {200, 200});
+    auto& probe = stick.addComponent<StickProbe>();
+    stick.addComponent<KeyboardStick>();
+    // Raw stick positions (up positive) and what the stick's handler sees.
+    const std::pair<Vec2, std::vector<std::string>> cases[] = {
+        {{0.15f, 0.1f}, {}},                    // inside the round dead zone
+        {{1, 0}, {"down -1 100,0"}},            // full right: half the width
+        {{0.6f, 0}, {"down -1 50,0"}},          // 0.6 → (0.6 - 0.2) / 0.8 = 0.5
+        {{0, -1}, {"down -1 0,-50"}},           // full down
+        {{1, 1}, {"down -1 70,35"}},            // a corner is no longer than full
+    };
+    for (const auto& [raw, seen] : cases) {
+        SCOPED_TRACE(std::to_string(raw.x) + "," + std::to_string(raw.y));
+        probe.seen.clear();
+        Input::Driver::setControllerStick(Input::LeftStick, raw);
+        rt.step();
+        EXPECT_EQ(probe.seen, seen);
+        Input::Driver::setControllerStick(Input::LeftStick, Vec2(0));
+        rt.step();
+    }
+    // The right stick looks and does not walk.
+    probe.seen.clear();
+    Input::Driver::setControllerStick(Input::RightStick, {1, 0});
+    rt.step();
+    EXPECT_TRUE(probe.seen.empty());
+    EXPECT_FLOAT_EQ(Input::getAxis("LookX"), 1.0f);
+    Input::Driver::setControllerStick(Input::RightStick, Vec2(0));
+}
+
 TEST_F(Controls, TouchLookAreaReportsTheDragOfItsFinger) {
     canvas.referenceResolution = {1920, 1080};
     Screen::setSize(960, 540);  // canvas scale 0.5: one screen pixel is two reference pixels
