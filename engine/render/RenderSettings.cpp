@@ -1,6 +1,7 @@
 #include "engine/render/RenderSettings.h"
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Runtime.h"
@@ -16,6 +17,7 @@ struct Settings {
     float density = 0, start = 0, end = 100;
 };
 Settings g;
+float brightnessLevel = 0;
 
 bool readColour(const nlohmann::json& s, const char* key, Color& out) {
     if (!s.contains(key)) return false;
@@ -118,6 +120,18 @@ void RenderSettings::disableFog() {
 }
 void RenderSettings::resetToDefaults() {
     g = Settings{};
+}
+float RenderSettings::brightness() {
+    return brightnessLevel;
+}
+void RenderSettings::setBrightness(float level) {
+    brightnessLevel = std::isfinite(level) ? std::clamp(level, -1.0f, 1.0f) : 0.0f;
+}
+float RenderSettings::brightnessExponent() {
+    return std::exp2(-kBrightnessRange * brightnessLevel);
+}
+float RenderSettings::applyBrightness(float channel) {
+    return std::pow(std::clamp(channel, 0.0f, 1.0f), brightnessExponent());
 }
 
 }  // namespace engine

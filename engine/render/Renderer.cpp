@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -258,6 +259,10 @@ struct Renderer::Impl {
     GLint overlayScreen = -1, overlayTexture = -1;
     GLuint repeatSampler = 0, clampSampler = 0;
     GLuint overlayVao = 0, overlayVbo = 0;
+    // The brightness step: its program, a copy of the frame and an empty vertex array.
+    GLuint brightness = 0, frameCopy = 0, emptyVao = 0;
+    GLint brightnessExponent = -1, brightnessFrame = -1;
+    int copyW = 0, copyH = 0;
     // Offscreen target (windowless contexts draw into it).
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
     int targetW = 0, targetH = 0;
@@ -283,7 +288,36 @@ struct Renderer::Impl {
         unsigned uploaded = ~0u;  // which of them the shader holds now
     } lights;
     void setMaterial(const Material& m, const Material*& last);
+    void applyBrightness();
 };
+
+// Kept apart from the drawing of the scene so that any 3D pass ends the same way.
+void Renderer::Impl::applyBrightness() {
+    const float exponent = RenderSettings::brightnessExponent();
+    if (!brightness || std::abs(exponent - 1.0f) < 1e-4f) return;
+    if (!frameCopy) glGenTextures(1, &frameCopy);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, frameCopy);
+    if (copyW != targetW || copyH != targetH) {
+        copyW = targetW;
+        copyH = targetH;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, copyW, copyH, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, copyW, copyH);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(brightness);
+    glUniform1i(brightnessFrame, 0);
+    glUniform1f(brightnessExponent, exponent);
+    glBindSampler(0, clampSampler);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+}
 
 void Renderer::Impl::bindTarget() {
     const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
@@ -320,6 +354,13 @@ Renderer::Renderer(std::shared_ptr<GraphicsContext> context) : impl_(std::make_u
     m.lit = buildProgram(shaders::kLitVertex, shaders::kLitFragment, es, "surface");
     m.overlay = buildProgram(shaders::kOverlayVertex, shaders::kOverlayFragment, es, "overlay");
     m.depthOnly = buildProgram(shaders::kDepthVertex, shaders::kDepthFragment, es, "depth");
+    m.brightness =
+        buildProgram(shaders::kBrightnessVertex, shaders::kBrightnessFragment, es, "brightness");
+    if (m.brightness) {
+        m.brightnessExponent = glGetUniformLocation(m.brightness, "uExponent");
+        m.brightnessFrame = glGetUniformLocation(m.brightness, "uFrame");
+    }
+    glGenVertexArrays(1, &m.emptyVao);
     if (m.lit) m.u.find(m.lit);
     if (m.depthOnly) {
         m.depthModel = glGetUniformLocation(m.depthOnly, "uModel");
@@ -366,6 +407,9 @@ Renderer::~Renderer() {
     if (m.lit) glDeleteProgram(m.lit);
     if (m.overlay) glDeleteProgram(m.overlay);
     if (m.depthOnly) glDeleteProgram(m.depthOnly);
+    if (m.brightness) glDeleteProgram(m.brightness);
+    if (m.frameCopy) glDeleteTextures(1, &m.frameCopy);
+    glDeleteVertexArrays(1, &m.emptyVao);
     glDeleteSamplers(1, &m.repeatSampler);
     glDeleteSamplers(1, &m.clampSampler);
     glDeleteVertexArrays(1, &m.overlayVao);
@@ -766,6 +810,7 @@ void Renderer::render() {
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
+    m.applyBrightness();
 }
 
 void Renderer::present() {

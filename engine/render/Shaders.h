@@ -126,4 +126,23 @@ uniform sampler2D uTexture;
 void main() { fragColor = texture(uTexture, vUv) * vColor; }
 )";
 
+// Brightness: the 3D frame, copied aside, drawn back with each channel raised to uExponent.
+// One triangle covers the screen; it needs no vertex data.
+inline constexpr const char* kBrightnessVertex = R"(
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBrightnessFragment = R"(
+in vec2 vUv;
+layout(location = 0) out vec4 fragColor;
+uniform sampler2D uFrame;
+uniform float uExponent;
+void main() { fragColor = vec4(pow(texture(uFrame, vUv).rgb, vec3(uExponent)), 1.0); }
+)";
+
 }  // namespace engine::shaders

@@ -30,7 +30,10 @@ class Frame : public testing::Test {
         eye->setTag("MainCamera");
         eye->addComponent<Camera>().fieldOfView = 60;
     }
-    void TearDown() override { RenderSettings::resetToDefaults(); }
+    void TearDown() override {
+        RenderSettings::resetToDefaults();
+        RenderSettings::setBrightness(0);
+    }
 
     MeshRenderer& box(Vec3 position, Vec3 scale, Color color = {1, 1, 1, 1}) {
         auto& o = rt->world().createObject("Box");
@@ -110,6 +113,28 @@ TEST_F(Frame, AmbientAloneSetsTheBrightness) {
         EXPECT_NEAR(most, ambient * 255, 2) << ambient;
         EXPECT_NEAR(least, ambient * 255, 2) << ambient;
     }
+}
+
+// The player's brightness: a dark wall on the left half, black space on the right.
+TEST_F(Frame, BrightnessLiftsTheFrameAndKeepsBlackBlack) {
+    box({-5, 0, 6}, {10, 30, 0.2f});
+    RenderSettings::setAmbientColor({0.03f, 0.03f, 0.03f, 1});
+    float last = -1;
+    for (const float level : {-0.5f, 0.0f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(level);
+        RenderSettings::setBrightness(level);
+        draw();
+        double sum = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) sum += brightness(x, y);
+        const float mean = float(sum / (w * h));
+        EXPECT_GT(mean, last + 1);
+        last = mean;
+        EXPECT_EQ(brightness(w - 5, h / 2), 0.0f);  // black stays black
+        // The drawn wall is what the curve says, which the settings picture relies on.
+        EXPECT_NEAR(brightness(5, h / 2), 255 * RenderSettings::applyBrightness(0.03f), 3);
+    }
+    RenderSettings::setBrightness(0);
 }
 
 TEST_F(Frame, FogDarkensWithDistance) {
