@@ -120,6 +120,9 @@ TEST(AssetCatalog, ListsExactlyTheAssetsTheGameLoads) {
                                     "music_level2",
                                     "music_level3",
                                     "music_chase"};
+    // The prison block's own.
+    sounds.insert({"water_drip", "ambience_prison", "chains_rattle", "metal_door_slam",
+                   "pipe_knock", "radio_hum", "radio_on"});
     for (const char* kind : {"concrete", "wood", "grass"})
         for (int i = 1; i <= 4; ++i)
             sounds.insert(std::string("step_") + kind + "_" + std::to_string(i));
@@ -144,6 +147,7 @@ TEST(AssetCatalog, ListsExactlyTheAssetsTheGameLoads) {
                                       "joystick_knob",
                                       "white",
                                       "vignette"};
+    textures.insert({"wet_stone", "prison_tiles", "floor_wet", "cell_bars"});
     for (int d = 0; d <= 8; ++d) textures.insert("digit_" + std::to_string(d));
 
     const auto& sn = assetgen::soundNames();
@@ -235,6 +239,7 @@ TEST(Sounds, HaveLengthsAndRatesFitForTheirCues) {
                             {"sighting_far", 2.5, 3.6},  {"scream", 1.5, 2.3},
                             {"end_cue", 3.5, 5.5},       {"ambience_cellar", 18.0, 22.0},
                             {"wind_howl", 10.0, 14.0},   {"menu_", 0.02, 0.2},
+                            {"ambience_prison", 22.0, 26.0}, {"radio_hum", 7.5, 8.5},
                             {"wardrobe_open", 0.5, 1.2}, {"", 0.3, 6.0}};
     for (const auto& [name, s] : allSounds()) {
         const Range* r = std::find_if(std::begin(ranges), std::end(ranges),
@@ -251,7 +256,8 @@ TEST(Sounds, HaveLengthsAndRatesFitForTheirCues) {
 TEST(Sounds, LoopsJoinWithoutAClick) {
     const std::set<std::string> loops = {
         "tension_drone", "light_buzz",   "static_noise", "ambience_cellar", "wind_howl",
-        "music_menu",    "music_level1", "music_level2", "music_level3",    "music_chase"};
+        "music_menu",    "music_level1", "music_level2", "music_level3",    "music_chase",
+        "water_drip",    "ambience_prison", "radio_hum"};
     for (const auto& [name, s] : allSounds()) {
         EXPECT_EQ(s.loop, loops.count(name) == 1) << name;
         if (!s.loop) continue;
@@ -318,11 +324,16 @@ TEST(Textures, HaveTheStatedSizes) {
                                          {"joystick_bg", {128, 128}},
                                          {"joystick_knob", {64, 64}},
                                          {"white", {4, 4}},
-                                         {"vignette", {256, 256}}};
+                                         {"vignette", {256, 256}},
+                                         {"wet_stone", {256, 256}},
+                                         {"prison_tiles", {256, 256}},
+                                         {"floor_wet", {256, 256}},
+                                         {"cell_bars", {128, 256}}};
     for (int d = 0; d <= 8; ++d) sizes["digit_" + std::to_string(d)] = {64, 96};
     const std::set<std::string> rgba = {"blood_overlay", "vorrelle_face",     "ui_panel",
                                         "ui_button",     "ui_button_pressed", "ui_button_disabled",
-                                        "joystick_bg",   "joystick_knob",     "vignette"};
+                                        "joystick_bg",   "joystick_knob",     "vignette",
+                                        "cell_bars"};
     for (const auto& [name, im] : allTextures()) {
         ASSERT_TRUE(sizes.count(name)) << name;
         EXPECT_EQ(im.width, sizes[name].w) << name;
@@ -352,11 +363,30 @@ double seamRatio(const Image& im, bool horizontal) {
 
 TEST(Textures, SurfacesTileSeamlessly) {
     for (const char* name : {"stone_wall", "brick_wall", "floor_concrete", "floor_wood", "wood",
-                             "steel", "rust_metal", "plaster_ceiling", "grass", "noise"}) {
+                             "steel", "rust_metal", "plaster_ceiling", "grass", "noise",
+                             "wet_stone", "prison_tiles", "floor_wet", "cell_bars"}) {
         EXPECT_LT(seamRatio(texture(name), true), 2.5) << name << " left/right";
         EXPECT_LT(seamRatio(texture(name), false), 2.5) << name << " top/bottom";
     }
     EXPECT_LT(seamRatio(texture("vorrelle_body"), true), 2.5) << "the dress wraps round her";
+}
+
+TEST(Textures, CellBarsAreSolidIronWithClearGapsBetween) {
+    // A row below the cross band: every bar solid, and most of the width seen through.
+    const Image& im = texture("cell_bars");
+    const int y = im.height / 2;
+    int clear = 0, solid = 0, runs = 0;
+    bool inBar = false;
+    for (int x = 0; x < im.width; ++x) {
+        const int a = px(im, x, y, 3);
+        clear += a == 0;
+        solid += a == 255;
+        if (a > 128 && !inBar) ++runs;
+        inBar = a > 128;
+    }
+    EXPECT_EQ(runs, 4);
+    EXPECT_GT(clear, im.width / 2);
+    EXPECT_GT(solid, im.width / 8);
 }
 
 TEST(Textures, OverlaysAreClearInTheMiddleAndDarkAtTheEdges) {

@@ -22,9 +22,11 @@ struct Catalog {
         recipes::addVoices(sounds);
         recipes::addTones(sounds);
         recipes::addMusic(sounds);
+        recipes::addPrisonSounds(sounds);
         recipes::addSurfaces(textures);
         recipes::addFigures(textures);
         recipes::addInterface(textures);
+        recipes::addPrisonSurfaces(textures);
         for (const auto& s : sounds) soundNames.push_back(s.name);
         for (const auto& t : textures) textureNames.push_back(t.name);
     }

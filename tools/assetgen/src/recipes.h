@@ -27,9 +27,11 @@ void addFoley(std::vector<SoundRecipe>& out);
 void addVoices(std::vector<SoundRecipe>& out);
 void addTones(std::vector<SoundRecipe>& out);
 void addMusic(std::vector<SoundRecipe>& out);
+void addPrisonSounds(std::vector<SoundRecipe>& out);
 
 void addSurfaces(std::vector<TextureRecipe>& out);
 void addFigures(std::vector<TextureRecipe>& out);
 void addInterface(std::vector<TextureRecipe>& out);
+void addPrisonSurfaces(std::vector<TextureRecipe>& out);
 
 }  // namespace assetgen::recipes
