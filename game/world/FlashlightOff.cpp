@@ -47,6 +47,8 @@ void FlashlightOff::onTriggerEnter(engine::Collider& other) {
         anim->stop(clips::HeadBobAnimation);
     if (auto* steps = soundHolder2 ? soundHolder2->getComponent<FootStepScript2>() : nullptr)
         steps->stopwalk();
+    const engine::Color before = engine::RenderSettings::ambientColor();
+    levelAmbient_ = engine::Vec3(before.r, before.g, before.b);
     setMovement(false);
     setShown(touchArea, false);
     setShown(joystick, false);
@@ -70,7 +72,7 @@ engine::Sequence FlashlightOff::flickerLight() {
 }
 
 engine::Sequence FlashlightOff::LightOn() {
-    setAmbient(kWhite);
+    setAmbient(levelAmbient_);
     co_await engine::wait(kLightOnSeconds);
     if (number == kFaceEnding) {
         setShown(face, true);

@@ -9,7 +9,9 @@ class PlaySounds;
 
 // The lights fail once: the player is stopped, the scene's ambient light flickers and goes
 // black, Vorrelle breathes in the dark, and the light comes back with her face in view or with
-// a boom. Then the player moves again and this object is gone.
+// a boom. Then the player moves again and this object is gone. The light that comes back is the
+// level's own ambient as it was before the failure: a white one would light a dark cellar
+// evenly for the rest of the level.
 class FlashlightOff : public engine::Component {
   public:
     float r = 0, g = 0, b = 0;  // not read
@@ -54,6 +56,7 @@ class FlashlightOff : public engine::Component {
     }
 
   private:
+    engine::Vec3 levelAmbient_{kWhite};  // taken when the lights fail
     void setMovement(bool on);
     void cue(void (PlaySounds::*which)());
 };

@@ -68,25 +68,29 @@ TEST(LightOff, EitherEndingRunsOnItsTimelineAndHandsBackAResetJoystick) {
         const Vec3 stoodAt = s.player->transform().position();
 
         const double back = number == 1 ? 9.2 : 5.5;
-        auto seen =
-            s.watch({{"black", [&] { return s.ambientIs(0); }},
-                     {"white", [&] { return s.ambientIs(1); }},
-                     {"face", [&] { return face && face->activeSelf(); }},
-                     {"walk", [&] { return s.walk().enabled(); }},
-                     {"stick", [&] { return s.at("Player/PlayerUI/Joystick")->activeSelf(); }},
-                     {"look", [&] { return s.at("Player/PlayerUI/LookArea")->activeSelf(); }},
-                     {"event", [&] { return static_cast<bool>(event); }},
-                     {"moved", [&] { return s.movedFrom(stoodAt); }}},
-                    entry, 10.5);
+        auto seen = s.watch(
+            {{"black", [&] { return s.ambientIs(0); }},
+             {"white", [&] { return s.ambientIs(1); }},
+             {"level's",
+              [&] { return RenderSettings::ambientColor() == Color(0.1f, 0.2f, 0.3f, 0.5f); }},
+             {"face", [&] { return face && face->activeSelf(); }},
+             {"walk", [&] { return s.walk().enabled(); }},
+             {"stick", [&] { return s.at("Player/PlayerUI/Joystick")->activeSelf(); }},
+             {"look", [&] { return s.at("Player/PlayerUI/LookArea")->activeSelf(); }},
+             {"event", [&] { return static_cast<bool>(event); }},
+             {"moved", [&] { return s.movedFrom(stoodAt); }}},
+            entry, 10.5);
         EXPECT_TRUE(sameTimes(seen["black"], {0.3, 4.0}));
-        EXPECT_TRUE(sameTimes(seen["white"], {0.1, 0.2, 4.0}));
+        // The flash is white; the light that comes back is the level's own.
+        EXPECT_TRUE(sameTimes(seen["white"], {0.1, 0.2}));
+        EXPECT_TRUE(sameTimes(seen["level's"], {4.0}));
         EXPECT_TRUE(
             sameTimes(seen["face"], number == 1 ? std::vector{5.5, 9.2} : std::vector<double>{}));
         for (const char* control : {"walk", "stick", "look", "event"})
             EXPECT_TRUE(sameTimes(seen[control], {back})) << control;
         EXPECT_TRUE(seen["moved"].empty()) << "the player walked";
         EXPECT_EQ(s.stick().inputDir, Vec2(0));
-        EXPECT_EQ(RenderSettings::ambientColor(), Color(1, 1, 1, 0.5f));
+        EXPECT_EQ(RenderSettings::ambientColor(), Color(0.1f, 0.2f, 0.3f, 0.5f));
 
         EXPECT_TRUE(sameTimes(s.cueTimes("flickerLight"), {entry}));
         EXPECT_TRUE(sameTimes(s.cueTimes("lightButton"), {entry + 1.3}));
