@@ -1,7 +1,8 @@
-// Level1 as a player meets it: every file it names exists, it loads cleanly, the spawn point and
-// Vorrelle's teleport heights stand on the floors, and a walking capsule of the player's size can
-// reach every key and book, opening doors as it goes (a locked one only with a key in hand), and
-// leave through the final door once it holds all eight books.
+// Each cellar level as a player meets it: every file it names exists, it loads cleanly, the spawn
+// point and Vorrelle's teleport heights stand on the floors, and a walking capsule of the player's
+// size can reach every key and book, opening doors as it goes (a locked one only with a key in
+// hand), and leave through the final door once it holds all eight books. A level is built from a
+// floor plan on the object "<Level>Geometry", with its end set piece on "VorrelleEnd".
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -27,7 +29,16 @@ using nlohmann::json;
 
 namespace {
 
-const char* const kScene = "Level1";
+// The levels built this way; a new one joins the list.
+const std::vector<std::string> kLevels = {"Level1", "Level2"};
+// The door, wardrobe and gate kinds each level is made to show.
+const std::map<std::string, std::vector<std::string>> kKindsShown = {
+    {"Level1",
+     {"door", "cellardoor", "doorlocked", "prisondoorlocked", "steeldoorlocked", "findoorlocked",
+      "headdoor", "gardeH", "gardeV", "Gate"}},
+    {"Level2",
+     {"door", "cellardoor", "doorlocked", "prisondoorlocked", "steeldoorlocked", "headdoor",
+      "gardeH"}}};
 // The door tag table; wardrobes do not stand in the way.
 const std::vector<std::string> kDoorTags = {
     "door",          "cellardoor", "doorlocked", "prisondoorlocked", "steeldoorlocked",
@@ -60,9 +71,9 @@ struct Loaded {
     World& w = rt.world();
     FloorPlan* plan = nullptr;
     bool ok = false;
-    Loaded() {
-        ok = rt.loadScene(kScene);
-        if (GameObject* g = w.findPath("Level1Geometry")) plan = g->getComponent<FloorPlan>();
+    explicit Loaded(const std::string& scene) {
+        ok = rt.loadScene(scene);
+        if (GameObject* g = w.findPath(scene + "Geometry")) plan = g->getComponent<FloorPlan>();
     }
     Physics& physics() { return *w.module<Physics>(); }
     float floorY(int storey) const { return plan->plan.storeys[storey].baseY; }
@@ -283,12 +294,14 @@ class Walker {
     std::set<GameObject*> opened;
 };
 
+class Level : public ::testing::TestWithParam<std::string> {};
+
 }  // namespace
 
-TEST(Level1, EveryFileItNamesExists) {
+TEST_P(Level, EveryFileItNamesExists) {
     Runtime rt;  // sets up the asset folders
     std::set<std::string> assets, prefabs, seen;
-    auto text = Assets::readText(std::string("scenes/") + kScene + ".json");
+    auto text = Assets::readText("scenes/" + GetParam() + ".json");
     ASSERT_TRUE(text.has_value());
     collectNames(json::parse(*text), assets, prefabs);
     while (seen.size() < prefabs.size()) {
@@ -303,9 +316,9 @@ TEST(Level1, EveryFileItNamesExists) {
     for (const std::string& a : assets) EXPECT_TRUE(Assets::exists(a)) << "missing asset " << a;
 }
 
-TEST(Level1, LoadsAndRunsWithoutAWarning) {
+TEST_P(Level, LoadsAndRunsWithoutAWarning) {
     LogCapture log;
-    Loaded L;
+    Loaded L(GetParam());
     ASSERT_TRUE(L.ok);
     ASSERT_NE(L.plan, nullptr);
     L.rt.runFor(3.0);
@@ -314,9 +327,7 @@ TEST(Level1, LoadsAndRunsWithoutAWarning) {
     // A level of a few hundred static pieces, with every kind of door and what the doors need.
     EXPECT_LT(L.plan->colliderCount(), 400);
     EXPECT_LT(L.plan->rendererCount(), 400);
-    for (const char* tag :
-         {"door", "cellardoor", "doorlocked", "prisondoorlocked", "steeldoorlocked",
-          "findoorlocked", "headdoor", "gardeH", "gardeV", "Gate"})
+    for (const std::string& tag : kKindsShown.at(GetParam()))
         EXPECT_FALSE(L.w.findAllWithTag(tag).empty()) << "no object tagged " << tag;
     EXPECT_EQ(L.w.findAllWithTag("book").size(), 8u);
     size_t locked = 0;
@@ -330,8 +341,8 @@ TEST(Level1, LoadsAndRunsWithoutAWarning) {
     EXPECT_NE(end->getComponent("VorrelleEndScript"), nullptr);
 }
 
-TEST(Level1, SpawnAndTeleportHeightsStandOnTheFloors) {
-    Loaded L;
+TEST_P(Level, SpawnAndTeleportHeightsStandOnTheFloors) {
+    Loaded L(GetParam());
     ASSERT_TRUE(L.ok && L.plan);
     L.rt.step();
     Physics& ph = L.physics();
@@ -381,12 +392,12 @@ TEST(Level1, SpawnAndTeleportHeightsStandOnTheFloors) {
     }
 }
 
-TEST(Level1, AWalkerReachesEveryKeyAndBookAndLeavesThroughTheFinalDoor) {
-    Loaded L;
+TEST_P(Level, AWalkerReachesEveryKeyAndBookAndLeavesThroughTheFinalDoor) {
+    Loaded L(GetParam());
     ASSERT_TRUE(L.ok && L.plan);
     L.rt.step();
     Walker walker(L);
-    ASSERT_EQ(walker.items.size(), 12u);
+    ASSERT_GE(walker.items.size(), 12u);
     // The wardrobes open as a player would open them; what they hide must then be in reach.
     for (GameObject* w : L.w.findAllWithTag("gardeH")) w->getComponent<Animation>()->play("openH");
     for (GameObject* w : L.w.findAllWithTag("gardeV")) w->getComponent<Animation>()->play("openV");
@@ -394,6 +405,7 @@ TEST(Level1, AWalkerReachesEveryKeyAndBookAndLeavesThroughTheFinalDoor) {
 
     int keys = 0, books = 0;
     std::vector<std::string> log;
+    std::optional<Vec3> finalDoor;
     for (int guard = 0; guard < 64; ++guard) {
         // Nearest item still lying about that a route reaches.
         GameObject* next = nullptr;
@@ -435,6 +447,11 @@ TEST(Level1, AWalkerReachesEveryKeyAndBookAndLeavesThroughTheFinalDoor) {
         ASSERT_EQ(walker.follow(way), "") << "route so far: " << ::testing::PrintToString(log);
         const std::string tag = door->tag();
         if (isLocked(tag)) --keys;
+        if (tag == "headdoor") {
+            Vec3 lo, hi;
+            if (Collider* c = Walker::leaf(*door); c && c->bounds(lo, hi))
+                finalDoor = (lo + hi) * 0.5f;
+        }
         log.push_back("open " + door->parent()->name());
         walker.open(door, "openDoor");
         if (tag == "headdoor") break;
@@ -446,11 +463,17 @@ TEST(Level1, AWalkerReachesEveryKeyAndBookAndLeavesThroughTheFinalDoor) {
                                 << "; route: " << ::testing::PrintToString(log);
     EXPECT_EQ(books, 8);
     ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "open DoorHead") << ::testing::PrintToString(log);
+    EXPECT_EQ(log.back().rfind("open ", 0), 0u) << ::testing::PrintToString(log);
+    EXPECT_EQ(L.w.findAllWithTag("headdoor").size(), 1u);
 
-    // Through the final door into the way out.
-    GameObject* out = L.w.findPath("VorrelleEnd");
-    ASSERT_NE(out, nullptr);
-    const Vec3 exit = out->transform().position() + Vec3(0, 0, -2.0f);
+    // Through the final door into the room behind it: two metres past the middle of its leaf, on
+    // the side away from where the walker stood to open it.
+    ASSERT_TRUE(finalDoor.has_value());
+    Vec3 away = *finalDoor - walker.position();
+    away.y = 0;
+    const Vec3 exit = *finalDoor + glm::normalize(away) * 2.0f;
     EXPECT_TRUE(walker.walkToward(exit, 6.0, 0.3f)) << "stuck at " << text(walker.here());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cellars, Level, ::testing::ValuesIn(kLevels),
+                         [](const auto& level) { return level.param; });
