@@ -266,6 +266,7 @@ struct Renderer::Impl {
     // Offscreen target (windowless contexts draw into it).
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
     int targetW = 0, targetH = 0;
+    GLsync lastFrame = nullptr;  // fence after the previous presented frame
     std::map<BatchKey, std::uint64_t> batchIds;
     std::unordered_map<std::uint64_t, Batch> batches;
     std::uint64_t nextBatch = 1;
@@ -403,6 +404,7 @@ Renderer::~Renderer() {
     MeshRenderer::leftBatches().clear();
     if (!m.context) return;
     m.context->makeCurrent();
+    if (m.lastFrame) glDeleteSync(m.lastFrame);
     for (auto& [id, b] : m.batches) release(b.gpu);
     if (m.lit) glDeleteProgram(m.lit);
     if (m.overlay) glDeleteProgram(m.overlay);
@@ -432,6 +434,18 @@ void Renderer::finish() {
     if (!impl_->context) return;
     impl_->context->makeCurrent();
     glFinish();
+}
+
+void Renderer::frameSubmitted() {
+    Impl& m = *impl_;
+    if (!m.context) return;
+    m.context->makeCurrent();
+    if (m.lastFrame) {
+        glClientWaitSync(m.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
+        glDeleteSync(m.lastFrame);
+    }
+    m.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
 }
 
 bool Renderer::ready() const {

@@ -47,6 +47,10 @@ class Renderer : public Module {
     bool saveScreenshot(const std::string& path);
     // Waits until the GPU has drawn everything asked of it (timing).
     void finish();
+    // Called once a frame has been presented: waits until the GPU has finished the frame
+    // before it, so that at most one frame is queued. Drivers queue frames without limit
+    // when nothing waits, and their memory with them.
+    void frameSubmitted();
     // False when the shaders could not be built (the frame is then only cleared).
     bool ready() const;
 

@@ -62,6 +62,7 @@ class OffscreenPresenter : public FramePresenter {
     void frameDone(Runtime&) override {
         renderer_.present();
         shots_.frameDone(renderer_);
+        renderer_.frameSubmitted();
     }
     void runEnded() override { shots_.runEnded(); }
 

@@ -413,6 +413,7 @@ void Desktop::run(const std::function<void()>& perFrame) {
             shots_.frameDone(*renderer_);
         }
         SDL_GL_SwapWindow(window_);
+        if (renderer_) renderer_->frameSubmitted();
         perFrame();
 
         // Pace the frames where vertical sync does not (or should not) do it.
