@@ -31,12 +31,4 @@ void writeBalance(const engine::Ref<engine::Text>& label) {
     if (label) label->setText(std::to_string(engine::Prefs::getInt(prefkeys::stcPoints)));
 }
 
-std::int32_t addToBalance(std::int32_t amount) {
-    const auto sum = static_cast<std::uint32_t>(engine::Prefs::getInt(prefkeys::stcPoints)) +
-                     static_cast<std::uint32_t>(amount);
-    const auto balance = static_cast<std::int32_t>(sum);
-    engine::Prefs::setInt(prefkeys::stcPoints, balance);
-    return balance;
-}
-
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/state/Balance.h"
 
 namespace game {
 
@@ -26,9 +27,6 @@ void setInteractable(std::initializer_list<const engine::Ref<engine::Button>*> b
 
 // The stored balance as a plain decimal integer (negative ones with their minus sign).
 void writeBalance(const engine::Ref<engine::Text>& label);
-// Adds to the stored balance and returns the new one. The balance has no bounds; it wraps like
-// the stored 32-bit integer instead of overflowing.
-std::int32_t addToBalance(std::int32_t amount);
 
 // Runs a private click handler whenever the button clicks, for as long as its owner lives.
 template <class T>

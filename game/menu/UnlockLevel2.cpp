@@ -9,7 +9,7 @@ void UnlockLevel2::unlockLevel2() {
     buttonClick(ljudHolder);
     engine::Prefs::setInt(prefkeys::lv2Unlocked, 1);
     // The level button made the threshold test; the price may take the balance below zero.
-    addToBalance(-cellar2Costs);
+    addToBalance(-std::int64_t{cellar2Costs});
     setInteractable({&level1Button, &level2Button, &level3Button, &backButton}, true);
     hide(UnlockThisLevelMenu);
     hide(Text);

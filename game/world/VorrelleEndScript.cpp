@@ -3,6 +3,7 @@
 #include "engine/ads/AdsService.h"
 #include "game/ads/PlayAds.h"
 #include "game/audio/PlayEndSounds.h"
+#include "game/state/Balance.h"
 #include "game/state/BetweenScenesValues.h"
 #include "game/state/GameNames.h"
 #include "game/world/WorldSwitches.h"
@@ -40,10 +41,7 @@ void VorrelleEndScript::payReward() {
         case BetweenScenesValues::Difficulty::None:
             return;  // a level started without the menu
     }
-    // The balance has no bounds; wrap like the stored 32-bit integer rather than overflow.
-    const auto sum = static_cast<std::uint32_t>(engine::Prefs::getInt(prefkeys::stcPoints)) +
-                     static_cast<std::uint32_t>(reward);
-    engine::Prefs::setInt(prefkeys::stcPoints, static_cast<std::int32_t>(sum));
+    addToBalance(reward);
 }
 
 engine::Sequence VorrelleEndScript::end() {

@@ -2,6 +2,8 @@
 
 #include "engine/Engine.h"
 #include "engine/app/Runtime.h"
+#include "game/menu/UnlockLevel2.h"
+#include "game/state/Balance.h"
 #include "game/state/BetweenScenesValues.h"
 #include "game/state/GameNames.h"
 #include "game/state/gameController.h"
@@ -86,4 +88,32 @@ TEST(GameState, BetweenScenesValuesSurvivesSceneLoads) {
     ASSERT_TRUE(values);
     ASSERT_TRUE(rt.loadScene("Sandbox"));
     EXPECT_EQ(rt.world().findPath("Values"), values);
+}
+
+TEST(GameState, BalanceSumsStopAtTheLimitsOfTheStoredInteger) {
+    Runtime rt;
+    struct Case {
+        std::int32_t before;
+        std::int64_t amount;
+        std::int32_t after;
+    };
+    const Case cases[] = {
+        {120, 30, 150},
+        {5, -20, -15},  // no lower bound of its own
+        {INT32_MAX - 10, 90, INT32_MAX},
+        {INT32_MIN + 10, -90, INT32_MIN},
+        {0, -std::int64_t{INT32_MIN}, INT32_MAX},  // a price of the 32-bit minimum, taken away
+    };
+    for (const Case& c : cases) {
+        Prefs::setInt(prefkeys::stcPoints, c.before);
+        EXPECT_EQ(addToBalance(c.amount), c.after) << c.before << " + " << c.amount;
+        EXPECT_EQ(Prefs::getInt(prefkeys::stcPoints), c.after);
+    }
+
+    // Unlocking takes the scene-set price, whatever its value.
+    auto& unlock = rt.world().createObject("Yes").addComponent<UnlockLevel2>();
+    unlock.cellar2Costs = INT32_MIN;
+    Prefs::setInt(prefkeys::stcPoints, 25000);
+    unlock.unlockLevel2();
+    EXPECT_EQ(Prefs::getInt(prefkeys::stcPoints), INT32_MAX);
 }

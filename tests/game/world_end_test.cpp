@@ -70,8 +70,10 @@ TEST_F(LevelEnd, RewardOfTheChosenDifficultyIsPaidFourSecondsIn) {
     const Case cases[] = {
         {false, true, false, 120, 150},  // Medium: 30 on top of 120
         {true, false, false, 0, 10},     // nothing stored yet: exactly the reward
-        {false, false, true, -50, 40},  {true, true, false, 5, 15},  // Easy wins over Medium
-        {false, true, true, 5, 35},                                  // Medium over Hard
+        {false, false, true, -50, 40},
+        {true, true, false, 5, 15},                       // Easy wins over Medium
+        {false, true, true, 5, 35},                       // Medium over Hard
+        {false, false, true, INT32_MAX - 50, INT32_MAX},  // the sum stops at the stored limit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.before) + " → " + std::to_string(c.after));
