@@ -3,7 +3,8 @@
 
 namespace game {
 
-// Starts the advertising service at launch and forwards application pauses to it.
+// Starts the advertising service once at launch and forwards application pauses to it in every
+// scene: its object is kept across scene loads.
 class StartTheApp : public engine::Component {
   public:
     // The service's application key: a build setting.

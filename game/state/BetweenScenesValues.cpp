@@ -15,7 +15,16 @@ BetweenScenesValues::Difficulty BetweenScenesValues::chosen() {
     return Difficulty::None;
 }
 
-void BetweenScenesValues::awake() { gameObject().world()->keepOnLoad(gameObject()); }
+void BetweenScenesValues::awake() {
+    // Every visit to the menu brings a new copy of the object; the first one kept stays.
+    static engine::Ref<BetweenScenesValues> kept;
+    if (kept && kept.get() != this) {
+        engine::destroy(gameObject());
+        return;
+    }
+    kept = this;
+    gameObject().world()->keepOnLoad(gameObject());
+}
 
 ENGINE_COMPONENT(BetweenScenesValues)
 

@@ -4,7 +4,8 @@
 namespace game {
 
 // Carries the chosen difficulty from the menu into a level. The flags are static: they last
-// one run of the application and do not depend on the component's object.
+// one run of the application and do not depend on the component's object, which is kept across
+// scene loads once: a later copy removes itself.
 class BetweenScenesValues : public engine::Component {
 public:
     static inline bool difficultyEasy = false;

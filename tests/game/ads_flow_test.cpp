@@ -3,6 +3,7 @@
 #include "TestAssets.h"
 #include "engine/Engine.h"
 #include "engine/ads/AdsService.h"
+#include "engine/app/AppEvents.h"
 #include "engine/audio/Audio.h"
 #include "game/ads/LoadVideos.h"
 #include "game/ads/PlayAds.h"
@@ -86,4 +87,20 @@ TEST_F(AdsFlow, ArrivingInAScenesResumesSound) {
     rt.step();
     EXPECT_FALSE(Audio::current()->paused());
     EXPECT_EQ(Audio::current()->volume(), 1.0f);
+}
+
+TEST_F(AdsFlow, TheServiceStartsOnceAndHearsPausesInEveryScene) {
+    assets.file("scenes/Menu.json",
+                R"({"objects": [{"name": "Launcher", "components": [{"type": "StartTheApp"}]}]})");
+    for (int visit = 0; visit < 2; ++visit) {
+        ASSERT_TRUE(rt.loadScene("Menu"));
+        rt.step();
+        enterLevel();
+        rt.step();
+    }
+    EXPECT_EQ(ads.count("initialise:" + StartTheApp::appKey), 1);
+    AppEvents::notifyPause(true);
+    AppEvents::notifyPause(false);
+    EXPECT_EQ(ads.count("pause"), 1);  // heard in the level
+    EXPECT_EQ(ads.count("resume"), 1);
 }

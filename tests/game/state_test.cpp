@@ -90,6 +90,18 @@ TEST(GameState, BetweenScenesValuesSurvivesSceneLoads) {
     EXPECT_EQ(rt.world().findPath("Values"), values);
 }
 
+TEST(GameState, OnlyTheFirstKeptValuesObjectSurvivesRepeatedLoads) {
+    Runtime rt;
+    for (int visit = 0; visit < 3; ++visit) {
+        ASSERT_TRUE(rt.loadScene("Sandbox"));
+        rt.step();
+    }
+    int kept = 0;
+    for (GameObject* root : rt.world().roots())
+        kept += root->getComponent<BetweenScenesValues>() != nullptr;
+    EXPECT_EQ(kept, 1);
+}
+
 TEST(GameState, BalanceSumsStopAtTheLimitsOfTheStoredInteger) {
     Runtime rt;
     struct Case {
