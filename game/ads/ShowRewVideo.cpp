@@ -40,30 +40,24 @@ void ShowRewVideo::showRewardedVideo() {
     ads.loadInterstitial();
 }
 
+// The reward menu pays its own part each time it comes up, so it comes up once per video.
 void ShowRewVideo::giveReward() {
     hide(networkProblemMenu);
-    if (!giveRewardOneTime) {
-        giveRewardOneTime = true;
-        addToBalance(pointsGiven);
-        engine::Prefs::save();
-    }
-    if (auto* audio = engine::Audio::current()) audio->setPaused(false);
+    if (giveRewardOneTime) return;
+    giveRewardOneTime = true;
+    addToBalance(pointsGiven);
+    engine::Prefs::save();
     show(rewardMenu);
     hide(stcOkButton);
     hide(videoButton);
 }
 
-void ShowRewVideo::rewardOrNetworkProblem() {
-    if (rewardGiven)
-        giveReward();
-    else
-        showNetworkProblem();
-}
-
-void ShowRewVideo::rewardAndHideButtons() {
+void ShowRewVideo::answer(bool videoGone) {
+    if (!rewardGiven) return;  // nothing the player asked for
+    if (videoGone) rewardGiven = false;
     giveReward();
-    hide(stcOkButton);
-    hide(videoButton);
+    if (videoGone)
+        if (auto* audio = engine::Audio::current()) audio->setPaused(false);
 }
 
 void ShowRewVideo::showNetworkProblem() {

@@ -6,7 +6,10 @@
 namespace game {
 
 // The watch-video button of the points menu: asks the service for a rewarded video and grants
-// its points at most once per click, whichever callback comes first.
+// its points at most once per click, whichever callback comes first. Only the player's own
+// request gets an answer: it is open from the click until its video closes or fails to show,
+// and a callback outside it (a background load the service reports) does nothing. Sound stays
+// paused while the video is on screen.
 class ShowRewVideo : public engine::Component {
   public:
     engine::Ref<engine::GameObject> rewardMenu;
@@ -14,7 +17,7 @@ class ShowRewVideo : public engine::Component {
     engine::Ref<engine::GameObject> videoButton;
     engine::Ref<engine::GameObject> networkProblemMenu;
     std::int32_t pointsGiven = 0;
-    bool rewardGiven = false;        // a video has been asked for since the last click
+    bool rewardGiven = false;        // a video has been asked for and has not closed yet
     bool giveRewardOneTime = false;  // the points of the current request have been granted
 
     void start() override;
@@ -23,13 +26,13 @@ class ShowRewVideo : public engine::Component {
     void showRewardedVideo();
     void giveReward();
 
-    void RewardedVideoOnAdOpenedEvent() { rewardOrNetworkProblem(); }
-    void RewardedVideoOnAdClosedEvent() { rewardAndHideButtons(); }
+    void RewardedVideoOnAdOpenedEvent() { answer(false); }
+    void RewardedVideoOnAdClosedEvent() { answer(true); }
     void RewardedVideoOnAdAvailable() {}
-    void RewardedVideoOnAdUnavailable() { rewardOrNetworkProblem(); }
-    void RewardedVideoOnAdShowFailedEvent() { rewardOrNetworkProblem(); }
-    void RewardedVideoOnAdRewardedEvent() { rewardAndHideButtons(); }
-    void RewardedVideoOnAdClickedEvent() { rewardOrNetworkProblem(); }
+    void RewardedVideoOnAdUnavailable() { answer(false); }
+    void RewardedVideoOnAdShowFailedEvent() { answer(true); }
+    void RewardedVideoOnAdRewardedEvent() { answer(false); }
+    void RewardedVideoOnAdClickedEvent() { answer(false); }
 
     static void describe(engine::Fields<ShowRewVideo>& f) {
         f.field("rewardMenu", &ShowRewVideo::rewardMenu)
@@ -44,8 +47,8 @@ class ShowRewVideo : public engine::Component {
     }
 
   private:
-    void rewardOrNetworkProblem();
-    void rewardAndHideButtons();
+    // A callback of the service; `videoGone`: the video is off the screen and the request ends.
+    void answer(bool videoGone);
     void showNetworkProblem();
 };
 

@@ -73,7 +73,7 @@ TEST_F(Points, AVideosPointsAreGrantedOnceWhateverTheCallbackOrder) {
     EXPECT_EQ(orders, 120);
 }
 
-TEST_F(Points, EveryClickIsANewRequestAndTheRewardMenuPaysOnEachShowing) {
+TEST_F(Points, EveryClickIsANewRequestAndEachVideoPaysOnce) {
     openPoints(0);
     const std::int32_t video = perVideo();
     ads.rewardedAvailable = true;
@@ -88,20 +88,22 @@ TEST_F(Points, EveryClickIsANewRequestAndTheRewardMenuPaysOnEachShowing) {
     EXPECT_FALSE(rewardShown());
     EXPECT_TRUE(pointsButtons());
 
-    // A late callback of the same video brings the reward menu back; the menu pays its own part
-    // again.
-    const std::int32_t bonus =
-        at("PointsMenu/Dialog/Reward").getComponent<RewardMenuStart>()->rewPoints;
-    ads.post(AdEvent::RewardedClosed);
-    rt.step();
-    EXPECT_EQ(balance(), video + bonus);
-    click("PointsMenu/Dialog/Reward/Dialog/Close");
+    // A late callback of the same video does not bring the reward menu back, which would pay
+    // its own part again; nor does one after the video has closed.
+    for (AdEvent late :
+         {AdEvent::RewardedClosed, AdEvent::RewardedUnavailable, AdEvent::RewardedRewarded}) {
+        ads.post(late);
+        rt.step();
+        EXPECT_EQ(balance(), video) << adEventName(late);
+        EXPECT_FALSE(rewardShown());
+        EXPECT_TRUE(pointsButtons());
+    }
 
     click("PointsMenu/Dialog/Video");
     ads.post(AdEvent::RewardedRewarded);
     ads.post(AdEvent::RewardedClosed);
     rt.step();
-    EXPECT_EQ(balance(), 2 * video + bonus);
+    EXPECT_EQ(balance(), 2 * video);
     EXPECT_EQ(at("PointsMenu/Dialog/Reward").getComponent<RewardMenuStart>()->total, balance());
 }
 
@@ -115,17 +117,18 @@ TEST_F(Points, WithoutAVideoTheNetworkNoticeStandsInForTheButtons) {
     EXPECT_FALSE(shown("PointsMenu/Dialog/Video"));
     EXPECT_EQ(ads.calls.back(), "loadInterstitial");
     EXPECT_EQ(ads.count("showRewardedVideo"), 0);
-    // A callback with no video asked for shows the notice too, and pays nothing.
+    // A callback with no video asked for is no answer: it shows nothing and pays nothing.
     click("PointsMenu/Dialog/NetworkProblem/Dialog/OK");
     EXPECT_TRUE(pointsButtons());
     EXPECT_TRUE(sounds().empty());  // this OK is silent
-    ads.post(AdEvent::RewardedUnavailable);
-    rt.step();
-    EXPECT_TRUE(networkProblem());
-    EXPECT_FALSE(pointsButtons());
-    ads.post(AdEvent::RewardedAvailable);
-    rt.step();
-    EXPECT_TRUE(networkProblem());
+    for (AdEvent unasked : {AdEvent::RewardedUnavailable, AdEvent::RewardedAvailable,
+                            AdEvent::RewardedOpened, AdEvent::RewardedClosed}) {
+        ads.post(unasked);
+        rt.step();
+        EXPECT_FALSE(networkProblem()) << adEventName(unasked);
+        EXPECT_TRUE(pointsButtons());
+        EXPECT_FALSE(rewardShown());
+    }
     EXPECT_EQ(balance(), 50);
 }
 
@@ -141,4 +144,25 @@ TEST_F(Points, TheRewardRequestShowsTheRewardMenuOnce) {
     EXPECT_EQ(log.count("Hi there"), 1);
     EXPECT_EQ(log.count("reward Again"), 1);
     EXPECT_TRUE(rewardShown());
+}
+
+// Points may come while the video plays; its sound stays off until the video has gone.
+TEST_F(Points, SoundStaysPausedUntilTheVideoCloses) {
+    for (AdEvent gone : {AdEvent::RewardedClosed, AdEvent::RewardedShowFailed}) {
+        SCOPED_TRACE(adEventName(gone));
+        openPoints(0);
+        ads.rewardedAvailable = true;
+        click("PointsMenu/Dialog/Video");
+        for (AdEvent during : {AdEvent::RewardedOpened, AdEvent::RewardedRewarded,
+                               AdEvent::RewardedClicked, AdEvent::RewardedUnavailable}) {
+            ads.post(during);
+            rt.step();
+            EXPECT_TRUE(Audio::current()->paused()) << adEventName(during);
+        }
+        EXPECT_EQ(balance(), perVideo());
+        ads.post(gone);
+        rt.step();
+        EXPECT_FALSE(Audio::current()->paused());
+        EXPECT_EQ(balance(), perVideo());
+    }
 }
