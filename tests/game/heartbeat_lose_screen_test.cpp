@@ -201,8 +201,6 @@ TEST(LoseScreen, FindsItsPartsByNameAndRunsFromTheFigureToTheButtons) {
         }
         if (acted != lose.currState) continue;  // a frame that changed state
         switch (lose.currState) {
-            EXPECT_NEAR(before.z - figure.localPosition().z, 1.5f / 60, 1e-5f);
-            break;
             case loseMenuState::StaticGoRed:
                 EXPECT_EQ(now.r, 1.0f);
                 EXPECT_EQ(now.g, now.b);
