@@ -3,7 +3,9 @@
 // canvas units that scale with the screen: the scale is the geometric blend of
 // screenWidth / referenceWidth and screenHeight / referenceHeight by matchWidthOrHeight
 // (0: match the width, 1: match the height). Canvases with a higher sortOrder draw on top and
-// take touches first; among equal ones the one created later is on top.
+// take touches first; among equal ones the one created later is on top. A canvas inside another
+// is laid out as part of it; with overrideSorting it draws and takes touches in its own
+// sortOrder instead, so a dialog can stand above every other canvas.
 #include <cstdint>
 
 #include "engine/scene/Component.h"
@@ -16,6 +18,7 @@ class Canvas : public Component {
     Vec2 referenceResolution{1920, 1080};
     float matchWidthOrHeight = 0;
     int sortOrder = 0;
+    bool overrideSorting = false;  // inside another canvas: sort by this one's own order
 
     // Pixels per canvas unit for a screen of the given size.
     float scaleFor(Vec2 screenSize) const;
@@ -28,7 +31,8 @@ class Canvas : public Component {
     static void describe(Fields<Canvas>& f) {
         f.field("referenceResolution", &Canvas::referenceResolution)
             .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-            .field("sortOrder", &Canvas::sortOrder);
+            .field("sortOrder", &Canvas::sortOrder)
+            .field("overrideSorting", &Canvas::overrideSorting);
     }
 
   private:

@@ -78,14 +78,35 @@ void UI::runLayout() {
     nodes_.clear();
     graphics_.clear();
     dropDead(canvases_);
-    ordered_.clear();
+    pending_.clear();
     for (auto& c : canvases_)
         if (!hasCanvasAbove(c->gameObject()) && !c->gameObject().isDestroyed())
-            ordered_.push_back(c.get());
-    std::stable_sort(ordered_.begin(), ordered_.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortOrder != b->sortOrder ? a->sortOrder < b->sortOrder : a->order_ < b->order_;
-    });
-    for (Canvas* c : ordered_) layoutCanvas(*c);
+            pending_.push_back(Layer{c.get(), false, {}, {}, Vec2(0), Vec2(1), false});
+    // Lowest first; a canvas that sorts by itself joins the queue when its parent is laid out.
+    auto below = [](const Layer& a, const Layer& b) {
+        const Canvas& x = *a.canvas;
+        const Canvas& y = *b.canvas;
+        return x.sortOrder != y.sortOrder ? x.sortOrder < y.sortOrder : x.order_ < y.order_;
+    };
+    while (!pending_.empty()) {
+        auto next = std::min_element(pending_.begin(), pending_.end(), below);
+        const Layer layer = *next;
+        pending_.erase(next);
+        if (layer.nested)
+            layoutNested(layer);
+        else
+            layoutCanvas(*layer.canvas);
+    }
+}
+
+void UI::layoutNested(const Layer& layer) {
+    Canvas& canvas = *layer.canvas;
+    canvas.scale_ = layer.scale.x;
+    GameObject& root = canvas.gameObject();
+    RectTransform* rt = root.getComponent<RectTransform>();
+    if (rt && rt->canvas_.get() != &canvas) rt->canvas_ = &canvas;
+    if (layer.active) addNode(root, rt, layer.screen, layer.pivot, layer.frame.scale);
+    visit(root, layer.frame, layer.active, canvas);
 }
 
 void UI::layoutCanvas(Canvas& canvas) {
@@ -153,6 +174,10 @@ void UI::visit(GameObject& parent, const RectTransform::Frame& pf, bool active, 
                 Vec2(sz.x != 0 ? -pf.local.x / sz.x : 0.5f, sz.y != 0 ? -pf.local.y / sz.y : 0.5f);
         }
         const bool a = active && child->activeSelf();
+        if (auto* own = child->getComponent<Canvas>(); own && own->overrideSorting) {
+            pending_.push_back({own, true, f, screen, pivot, Vec2(canvas.scale_), a});
+            continue;
+        }
         if (a) addNode(*child, rt, screen, pivot, f.scale);
         visit(*child, f, a, canvas);
     }

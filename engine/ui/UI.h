@@ -80,8 +80,21 @@ class UI : public Module {
     };
     enum class Phase { Down, Drag, Up };
 
+    // A canvas to lay out: a root, or one inside another that sorts by itself (placed where its
+    // parent put it).
+    struct Layer {
+        Canvas* canvas = nullptr;
+        bool nested = false;
+        RectTransform::Frame frame{};
+        Rect screen;
+        Vec2 pivot{0};
+        Vec2 scale{1};
+        bool active = false;
+    };
+
     void runLayout();
     void layoutCanvas(Canvas& canvas);
+    void layoutNested(const Layer& layer);
     void visit(GameObject& parent, const RectTransform::Frame& parentFrame, bool active,
                Canvas& canvas);
     void addNode(GameObject& object, RectTransform* rect, const Rect& screen, Vec2 pivot,
@@ -94,7 +107,7 @@ class UI : public Module {
     void advanceFades();
 
     std::vector<Ref<Canvas>> canvases_;
-    std::vector<Canvas*> ordered_;
+    std::vector<Layer> pending_;
     std::vector<Ref<Graphic>> fading_;
     std::vector<Ref<Selectable>> selectables_;
     std::vector<Ref<KeyboardStick>> sticks_;

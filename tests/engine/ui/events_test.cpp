@@ -122,6 +122,30 @@ TEST_F(Events, TouchesGoToTheTopmostActiveRaycastTarget) {
     EXPECT_EQ(ui.elementUnder({130, 130})->name(), "Label");
 }
 
+// A dialog inside a low canvas sorts by a canvas of its own: drawn over a higher canvas and
+// answering touches there, while placed inside its parent as before.
+TEST_F(Events, ACanvasInsideAnotherCanSortAboveTheRest) {
+    GameObject& dialog = image(canvasObject, "Dialog", Rect(100, 100, 200, 200));
+    auto& own = dialog.addComponent<Canvas>();
+    own.sortOrder = 5;
+    GameObject& cover = makeCanvas("Cover", 2);
+    image(cover, "Face", Rect(0, 0, 1280, 720));
+    UI& ui = *rt.world().module<UI>();
+    for (bool sorts : {false, true}) {
+        SCOPED_TRACE(sorts ? "sorts by itself" : "part of its parent");
+        own.overrideSorting = sorts;
+        rt.step();
+        tap({150, 150});
+        const auto got = take();
+        ASSERT_EQ(got.size(), 2u);
+        EXPECT_EQ(got[0].substr(0, got[0].find(' ')), sorts ? "Dialog" : "Face");
+        EXPECT_EQ(ui.elementUnder({50, 50})->name(), "Face");
+        const auto& quads = DrawList2D::frame().quads();
+        ASSERT_EQ(quads.size(), 2u);
+        EXPECT_EQ(quads[sorts ? 1 : 0].min, Vec2(100, 100));
+    }
+}
+
 TEST_F(Events, TheReceiverOwnsTheFingerUntilItLifts) {
     image(canvasObject, "A", Rect(100, 100, 100, 100));
     image(canvasObject, "B", Rect(300, 100, 100, 100));
