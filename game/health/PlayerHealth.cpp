@@ -9,6 +9,7 @@
 #include "game/audio/PlayMusic.h"
 #include "game/player/FPSControllerNEW.h"
 #include "game/state/GameNames.h"
+#include "game/state/PlayerControls.h"
 
 namespace game {
 using engine::Time;
@@ -57,7 +58,7 @@ void PlayerHealth::update() {
         return;
     }
     healthFull = false;
-    if (!deadPlayer && health <= 0) startSequence(playerDead());
+    if (!deadPlayer && health <= 0 && !PlayerControls::won()) startSequence(playerDead());
 }
 
 void PlayerHealth::onTriggerEnter(engine::Collider& other) {
@@ -69,6 +70,7 @@ void PlayerHealth::onTriggerEnter(engine::Collider& other) {
 }
 
 void PlayerHealth::HealthDecrease() {
+    if (PlayerControls::won()) return;  // from the touch on the final door nothing hurts
     healthFull = false;
     playerBleed = playerRiven = true;
     health -= differentHealtNumbers;
@@ -90,6 +92,7 @@ void PlayerHealth::setOverlayAlpha(float a) {
 }
 
 void PlayerHealth::HealthDecreaseBlood() {
+    if (PlayerControls::won()) return;
     healthFull = false;
     if (bloodScreenVorrelle) bloodScreenVorrelle->setEnabled(true);
     if (auto* music = tensionSound(screenSoundHolder)) music->fadeUp();
@@ -112,6 +115,8 @@ void PlayerHealth::HealthIncreaseBlood() {
 }
 
 engine::Sequence PlayerHealth::playerDead() {
+    // Death and the end of the level exclude each other: whichever comes first holds.
+    if (!PlayerControls::finish(PlayerControls::Outcome::Dead, *this)) co_return;
     engine::Ads::service().loadInterstitial();
     deadPlayer = true;
     playerIsDead = true;
@@ -146,7 +151,7 @@ engine::Sequence PlayerHealth::playerDead() {
 }
 
 void PlayerHealth::faceGhost() {
-    if (seeVorrelleFreeze || deadPlayer) return;
+    if (seeVorrelleFreeze || deadPlayer || PlayerControls::won()) return;
     if (!target) {
         warnOnce(kNoLookAt, "no object named \"LookAt\" in the scene; the view is not pulled");
         return;

@@ -5,6 +5,7 @@
 #include "game/player/FPSControllerNEW.h"
 #include "game/player/NewJoystickScript.h"
 #include "game/state/GameNames.h"
+#include "game/state/PlayerControls.h"
 
 namespace game {
 namespace {
@@ -38,6 +39,7 @@ void VorrelleCrawlAttackEnd::crawlEnd() {
     setShown(joystick, false);
     setShown(optionButton, false);
     if (playerStopscript) playerStopscript->setEnabled(false);
+    PlayerControls::take(*this);
     if (auto* anim = headBob ? headBob->getComponent<engine::Animation>() : nullptr)
         anim->stop(clips::HeadBobAnimation);
     startSequence(blackScreenEnd());
@@ -49,6 +51,7 @@ engine::Sequence VorrelleCrawlAttackEnd::blackScreenEnd() {
     setShown(vorrelleCrawlFace, false);
 
     co_await engine::wait(kBlackSeconds);
+    if (!PlayerControls::handBack(*this)) co_return;  // the player died meanwhile
     setMovement(true);
     setShown(touchArea, true);
     setShown(joystick, true);

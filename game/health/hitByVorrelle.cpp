@@ -8,6 +8,7 @@
 #include "game/player/FPSControllerNEW.h"
 #include "game/player/NewJoystickScript.h"
 #include "game/state/GameNames.h"
+#include "game/state/PlayerControls.h"
 
 namespace game {
 namespace {
@@ -32,6 +33,8 @@ void hitByVorrelle::start() {
 
 void hitByVorrelle::onTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().compareTag(tags::flyHead)) return;
+    // After death or the end of the level a strike changes nothing.
+    if (PlayerControls::outcome() != PlayerControls::Outcome::None) return;
     if (auto* anim = animHolder ? animHolder->getComponent<engine::Animation>() : nullptr) {
         anim->stop(clips::HeadBobAnimation);
         anim->play(kFallClip);
@@ -50,6 +53,7 @@ void hitByVorrelle::onTriggerEnter(engine::Collider& other) {
         walk->setEnabled(false);
     for (auto* o : {&stopVorrelle, &swipeArea, &joystick, &optionButton}) setShown(*o, false);
     if (playerStopscript) playerStopscript->setEnabled(false);
+    PlayerControls::take(*this);
 
     if (auto* s = sounds(soundHolder)) s->hitByVorrelle();
     startSequence(startAgain());
@@ -61,6 +65,7 @@ engine::Sequence hitByVorrelle::startAgain() {
     if (bloodScreenVorrelle) bloodScreenVorrelle->crossFadeAlpha(0, kFlashOutSeconds, false);
 
     co_await engine::wait(kRecoverSeconds);
+    if (!PlayerControls::handBack(*this)) co_return;  // the player died meanwhile
     if (auto* walk = stopMovement ? stopMovement->getComponent<FPSControllerNEW>() : nullptr)
         walk->setEnabled(true);
     setShown(stopVorrelle, true);

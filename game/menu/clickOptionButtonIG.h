@@ -4,7 +4,7 @@
 
 namespace game {
 
-// The in-level options button: freezes the game and opens the options menu.
+// The in-level options button: freezes and silences the game and opens the options menu.
 class clickOptionButtonIG : public engine::Component {
   public:
     engine::Ref<engine::GameObject> optionMenu;
@@ -12,17 +12,22 @@ class clickOptionButtonIG : public engine::Component {
     engine::Ref<engine::GameObject> joystick;
     engine::Ref<engine::Button> btn1;  // the options button
 
+    void awake() override;
     void start() override;
+    void onDestroy() override;
+    void OnApplicationPause(bool paused);
 
     static void describe(engine::Fields<clickOptionButtonIG>& f) {
         f.field("optionMenu", &clickOptionButtonIG::optionMenu)
             .field("optionButton", &clickOptionButtonIG::optionButton)
             .field("joystick", &clickOptionButtonIG::joystick)
-            .field("btn1", &clickOptionButtonIG::btn1);
+            .field("btn1", &clickOptionButtonIG::btn1)
+            .op("OnApplicationPause", &clickOptionButtonIG::OnApplicationPause);
     }
 
   private:
     void TaskOnClick();
+    int pauseListener_ = 0;
 };
 
 }  // namespace game

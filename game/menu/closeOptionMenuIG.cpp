@@ -1,7 +1,9 @@
 #include "game/menu/closeOptionMenuIG.h"
 
+#include "engine/audio/Audio.h"
 #include "game/menu/MenuCalls.h"
 #include "game/player/NewJoystickScript.h"
+#include "game/state/PlayerControls.h"
 #include "game/state/saveSensitivityData.h"
 
 namespace game {
@@ -19,8 +21,11 @@ void closeOptionMenuIG::start() {
 
 void closeOptionMenuIG::TaskOnClick() {
     engine::Time::setTimeScale(1);
+    if (auto* audio = engine::Audio::current()) audio->setPaused(false);
     saveSensitivity(savedValue, "closeOptionMenuIG");
     hide(optionMenu);
+    // A sequence that took the controls away (death, a caught sequence, the end) keeps them.
+    if (PlayerControls::held()) return;
     show(joystick);
     // The menu scene's copy has no joystick to reset.
     if (joystickReset) {

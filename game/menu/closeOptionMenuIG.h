@@ -4,8 +4,8 @@
 
 namespace game {
 
-// Closes the in-level options menu: the game runs again, the sensitivity is saved and the
-// joystick comes back centred.
+// Closes the in-level options menu: the game runs and sounds again, the sensitivity is saved and
+// the joystick comes back centred, unless a sequence still holds the controls.
 class closeOptionMenuIG : public engine::Component {
   public:
     engine::Ref<engine::GameObject> optionMenu;

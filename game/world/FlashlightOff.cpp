@@ -7,6 +7,7 @@
 #include "game/player/FootStepScript2.h"
 #include "game/player/NewJoystickScript.h"
 #include "game/state/GameNames.h"
+#include "game/state/PlayerControls.h"
 
 namespace game {
 namespace {
@@ -52,6 +53,7 @@ void FlashlightOff::onTriggerEnter(engine::Collider& other) {
     setMovement(false);
     setShown(touchArea, false);
     setShown(joystick, false);
+    PlayerControls::take(*this);
     startSequence(flickerLight());
 }
 
@@ -82,12 +84,15 @@ engine::Sequence FlashlightOff::LightOn() {
     } else {
         cue(&PlaySounds::BoomSound);
     }
-    setMovement(true);
-    setShown(touchArea, true);
-    setShown(joystick, true);
-    // A direction held before the lights failed must not walk the player on.
-    if (auto* stick = joystickScript ? joystickScript->getComponent<NewJoystickScript>() : nullptr)
-        stick->resetJoystick();
+    if (PlayerControls::handBack(*this)) {  // not to a player who died meanwhile
+        setMovement(true);
+        setShown(touchArea, true);
+        setShown(joystick, true);
+        // A direction held before the lights failed must not walk the player on.
+        if (auto* stick =
+                joystickScript ? joystickScript->getComponent<NewJoystickScript>() : nullptr)
+            stick->resetJoystick();
+    }
     engine::destroy(gameObject());
 }
 

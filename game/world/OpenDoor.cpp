@@ -5,6 +5,7 @@
 #include "game/audio/PlaySounds.h"
 #include "game/player/FPSControllerNEW.h"
 #include "game/state/GameNames.h"
+#include "game/state/PlayerControls.h"
 #include "game/world/CountKey.h"
 #include "game/world/Counter.h"
 #include "game/world/WorldSwitches.h"
@@ -39,6 +40,8 @@ constexpr const char* kWho = "OpenDoor";
 }  // namespace
 
 void OpenDoor::update() {
+    // Once the player has died or the level is won, touches act on nothing.
+    if (PlayerControls::outcome() != PlayerControls::Outcome::None) return;
     // The count is read again after each touch: handling one may change what is on screen.
     for (int i = 0; i < engine::Input::touchCount(); ++i) {
         const engine::Touch& touch = engine::Input::getTouch(i);
@@ -91,7 +94,8 @@ void OpenDoor::interact(engine::GameObject& door) {
             auto* books = scriptHolderBookCounter ? scriptHolderBookCounter->getComponent<Counter>()
                                                   : nullptr;
             if (!books) engine::Log::warning(kWho, ": scriptHolderBookCounter has no Counter");
-            if (books && books->counter == kBooksNeeded) {
+            if (books && books->counter == kBooksNeeded &&
+                PlayerControls::finish(PlayerControls::Outcome::Won, *this)) {
                 playCueAt(*this, this->*row->sound);
                 door.setTag(tags::Untagged);
                 takeControlsAway();

@@ -3,6 +3,7 @@
 #include "engine/physics/Collider.h"
 #include "game/audio/PlaySounds.h"
 #include "game/state/GameNames.h"
+#include "game/state/PlayerControls.h"
 #include "game/world/Counter.h"
 
 namespace game {
@@ -10,6 +11,8 @@ namespace game {
 void PickUpObject::onTriggerEnter(engine::Collider& other) {
     engine::GameObject& item = other.gameObject();
     if (!item.compareTag(tags::book)) return;
+    if (PlayerControls::outcome() != PlayerControls::Outcome::None)
+        return;  // nothing is collected after the end
     if (auto* books = scriptHolder ? scriptHolder->getComponent<Counter>() : nullptr)
         books->countUp();
     else

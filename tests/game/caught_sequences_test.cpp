@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animation.h"
+#include "engine/app/AppEvents.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "events_fixture.h"
 #include "game/health/PlayerHealth.h"
@@ -19,7 +21,7 @@ using eventstest::sameTimes;
 
 namespace {
 
-const char* kCaught = R"(
+const std::string kCaught = R"(
   {"name": "FlyHead", "tag": "flyHead", "position": [0, 1, 10],
    "components": [{"type": "BoxCollider", "isTrigger": true, "size": [1, 2, 1]}]},
   {"name": "NotAHead", "tag": "FlyHead", "position": [8, 1, 10],
@@ -41,7 +43,9 @@ struct Caught : eventstest::Stage {
     game::hitByVorrelle* hit = nullptr;
     Animation* headBob = nullptr;
 
-    explicit Caught(float drainRate = 0) : Stage(kCaught, true) {
+    // `more`: further scene objects, each after a comma.
+    explicit Caught(float drainRate = 0, const std::string& more = "")
+        : Stage(kCaught + more, true) {
         if (!loaded()) return;
         headBob = at("Player/Head/HeadBob")->getComponent<Animation>();
         headBob->addClip(AnimationClip::load("anims/PlayerFall.json"));
@@ -199,6 +203,75 @@ TEST(Caught, TheCrawlAttackLeavesHealthAloneAndHandsBackControlAfterFourSeconds)
     EXPECT_TRUE(s.at("CrawlAttack")->activeSelf());
     EXPECT_EQ(s.health->health, 100);
     EXPECT_EQ(s.health->Tempohealth, 100);
+}
+
+// A sequence that runs when the player dies gives nothing back at its end.
+TEST(Caught, NeitherSequenceHandsControlBackToADeadPlayer) {
+    for (bool crawl : {false, true}) {
+        SCOPED_TRACE(crawl ? "crawl attack" : "head strike");
+        Caught s;
+        ASSERT_TRUE(s.loaded());
+        s.at("Roamer")->setActive(crawl);  // the crawl set piece had switched her off
+        if (crawl)
+            s.at("CrawlEnd")->getComponent<game::VorrelleCrawlAttackEnd>()->crawlEnd();
+        else
+            ASSERT_GE(s.enter(*s.player, "FlyHead"), 0);
+        const double caught = Time::time();
+        s.rt.runFor(1);
+        s.health->health = 0;
+        s.rt.step();
+        ASSERT_TRUE(s.health->deadPlayer);
+        auto seen = s.watch(s.controls(), caught, 9);
+        for (auto& [control, changes] : seen) EXPECT_TRUE(changes.empty()) << control;
+        EXPECT_FALSE(s.health->vorrelleInActive);
+    }
+}
+
+// The back key's question and the options menu (opened as the game loses focus) give back what
+// they took and no more: the controls stay with the sequence until it hands them back.
+TEST(Caught, DialogsClosedDuringASequenceLeaveItTheControls) {
+    for (bool crawl : {false, true}) {
+        SCOPED_TRACE(crawl ? "crawl attack" : "head strike");
+        Caught s(0, R"(, {"prefab": "LevelHud", "name": "LevelHud"})");
+        ASSERT_TRUE(s.loaded());
+        if (crawl)
+            s.at("CrawlEnd")->getComponent<game::VorrelleCrawlAttackEnd>()->crawlEnd();
+        else
+            ASSERT_GE(s.enter(*s.player, "FlyHead"), 0);
+        const double caught = Time::time();
+        auto click = [&](const char* button) {
+            GameObject* b = s.at(std::string("LevelHud/") + button);
+            ASSERT_TRUE(b && b->activeInHierarchy()) << button;
+            b->getComponent<Button>()->click();
+            s.rt.step();
+        };
+        auto controlsAway = [&] {
+            return !s.walk().enabled() && !s.look().enabled() &&
+                   !s.at("Player/PlayerUI/Joystick")->activeSelf() &&
+                   !s.at("Player/PlayerUI/LookArea")->activeSelf();
+        };
+        s.rt.runFor(1);
+        Input::Driver::key(Key::Escape, true);
+        s.rt.step();
+        Input::Driver::key(Key::Escape, false);
+        s.rt.step();
+        EXPECT_EQ(Time::timeScale(), 0);
+        click("QuitMenu/Dialog/Stay");
+        EXPECT_EQ(Time::timeScale(), 1);
+        EXPECT_TRUE(controlsAway());
+
+        AppEvents::notifyPause(true);
+        s.rt.step();
+        AppEvents::notifyPause(false);
+        click("Options/Dialog/Resume");
+        EXPECT_EQ(Time::timeScale(), 1);
+        EXPECT_TRUE(controlsAway());
+
+        const double handBack = crawl ? 4 : 8;
+        s.rt.runUntil([&] { return !controlsAway(); }, handBack);
+        EXPECT_NEAR(Time::time() - caught, handBack, 1.5 / 60);
+        EXPECT_TRUE(s.allControls());
+    }
 }
 
 TEST(Caught, TheSafeFallVolumeSendsOnlyVorrelleBack) {

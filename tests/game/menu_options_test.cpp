@@ -1,3 +1,4 @@
+#include "engine/app/AppEvents.h"
 #include "engine/ui/Slider.h"
 #include "game/player/NewJoystickScript.h"
 #include "game/state/saveSensitivityData.h"
@@ -53,6 +54,7 @@ TEST_F(Options, PauseMenuFreezesTheLevelAndEveryWayOutRestoresIt) {
 
     press("OptionButton");
     EXPECT_EQ(state(), "Options frozen");
+    EXPECT_TRUE(Audio::current()->paused());  // the ambience and the drone stand still too
     rt.runFor(0.5);  // frozen: the level's time stands still, the menu answers
     EXPECT_EQ(hud("Options/Dialog/Sensitivity").getComponent<Slider>()->value(), 220);
 
@@ -62,6 +64,7 @@ TEST_F(Options, PauseMenuFreezesTheLevelAndEveryWayOutRestoresIt) {
     stick().inputDir = {0.7f, 0.7f};
     press("Options/Dialog/Resume");
     EXPECT_EQ(state(), "button stick running");
+    EXPECT_FALSE(Audio::current()->paused());
     EXPECT_EQ(Prefs::getInt(prefkeys::SensSlideData), 123);
     EXPECT_EQ(stick().inputDir, Vec2(0));  // the stick comes back centred
 
@@ -97,7 +100,11 @@ TEST_F(Options, BackKeyInTheLevelAsksToQuitAndStayReturnsToTheCellar) {
     EXPECT_EQ(state(), "QuitMenu frozen");  // the options menu makes way for the question
     EXPECT_TRUE(Audio::current()->paused());
 
+    // Stay gives back what the key took: the options menu, still frozen and silent.
     press("QuitMenu/Dialog/Stay");
+    EXPECT_EQ(state(), "Options frozen");
+    EXPECT_TRUE(Audio::current()->paused());
+    press("Options/Dialog/Resume");
     EXPECT_EQ(state(), "button stick running");
     EXPECT_FALSE(Audio::current()->paused());
 
@@ -106,4 +113,26 @@ TEST_F(Options, BackKeyInTheLevelAsksToQuitAndStayReturnsToTheCellar) {
     EXPECT_EQ(state(), "QuitMenu button stick frozen");
     press("QuitMenu/Dialog/Quit");
     EXPECT_TRUE(rt.quitRequested());
+}
+
+TEST_F(Options, LeavingTheGameOpensTheOptionsMenuAndComingBackLeavesItOpen) {
+    auto away = [&] {
+        AppEvents::notifyPause(true);
+        rt.runFor(0.5);
+        AppEvents::notifyPause(false);
+        rt.step();
+    };
+    away();
+    EXPECT_EQ(state(), "Options frozen");
+    EXPECT_TRUE(Audio::current()->paused());
+    press("Options/Dialog/Resume");
+    EXPECT_EQ(state(), "button stick running");
+
+    // A game already frozen by the quit question is left as it is.
+    pressBack();
+    away();
+    EXPECT_EQ(state(), "QuitMenu button stick frozen");
+    press("QuitMenu/Dialog/Stay");
+    EXPECT_EQ(state(), "button stick running");
+    EXPECT_FALSE(Audio::current()->paused());
 }

@@ -7,10 +7,12 @@
 #include "engine/app/Runtime.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Physics.h"
+#include "game/health/PlayerHealth.h"
 #include "game/player/FPSControllerNEW.h"
 #include "game/world/CountKey.h"
 #include "game/world/Counter.h"
 #include "game/world/DoorOpenClosed.h"
+#include "game/world/PickUpKey.h"
 
 using namespace engine;
 using namespace game;
@@ -252,6 +254,52 @@ TEST_F(Doors, FinalDoorWithEightBooksHandsOverToTheEndOnce) {
     Audio::current()->clearPlayLog();
     tap();
     EXPECT_TRUE(played().empty());
+}
+
+// Whichever of death and the final door comes first holds: a dead player opens nothing and
+// collects nothing; a player who has touched the final door with eight books is not drained.
+TEST_F(Doors, TheEndOfTheLevelAndDeathExcludeEachOther) {
+    for (bool dieFirst : {false, true}) {
+        SCOPED_TRACE(dieFirst ? "death, then the door" : "the door, then her stare");
+        load();
+        door().setTag("headdoor");
+        books().counter = 8;
+        auto& hp = at("Body").addComponent<PlayerHealth>();
+        hp.healthDecayRateBlood = 200;
+        hp.differentHealtNumbers = 25;
+        auto& pickUp = at("Body").addComponent<PickUpKey>();
+        pickUp.scriptHolder = &at("Hud/Keys");
+        rt.step();
+        if (dieFirst) {
+            hp.health = 0;
+            rt.step();
+            ASSERT_TRUE(hp.deadPlayer);
+        }
+        Audio::current()->clearPlayLog();
+        tap();
+        // Vorrelle in view: a second of her drain and a hand hit.
+        for (int i = 0; i < 60; ++i) {
+            hp.HealthDecreaseBlood();
+            rt.step();
+        }
+        hp.HealthDecrease();
+        rt.step();
+        GameObject& key = rt.world().createObject("Key");
+        key.setTag("key");
+        pickUp.onTriggerEnter(key.addComponent<BoxCollider>());
+        if (dieFirst) {
+            EXPECT_EQ(keys().keys, 0);
+            EXPECT_TRUE(played().empty());
+            EXPECT_EQ(door().tag(), "headdoor");
+            rt.runFor(3);
+            EXPECT_FALSE(at("VorrelleEnd").activeSelf());
+        } else {
+            EXPECT_EQ(hp.health, 100);
+            EXPECT_FALSE(hp.deadPlayer);
+            rt.runFor(2);
+            EXPECT_TRUE(at("VorrelleEnd").activeSelf());
+        }
+    }
 }
 
 // An opened door leaves the interaction: it is untagged once its component sees the clip.

@@ -19,6 +19,7 @@
 
 #include "engine/Engine.h"
 #include "engine/ads/AdsService.h"
+#include "engine/app/AppEvents.h"
 #include "engine/anim/Animation.h"
 #include "engine/app/Runtime.h"
 #include "engine/level/FloorPlan.h"
@@ -622,4 +623,54 @@ TEST_F(Level1Play, MeetingVorrelleOnHardKillsAndTheMenuFollowsTenSecondsAfterDea
     EXPECT_EQ(ads.count("showInterstitial"), 0);
     std::printf("On Hard: seen at %.2f s, dead %.2f s later, menu %.3f s after death\n", seen,
                 death - seen, Time::time() - death);
+}
+
+// The back key's question and the options menu come up over the death screen and answer the
+// player's touches; closing them lets the death run on without giving the controls back.
+TEST_F(Level1Play, DialogsAnswerOverTheDeathScreenAndLeaveItTheControls) {
+    ASSERT_NO_FATAL_FAILURE(startLevel1("Easy"));
+    set("Vorrelle.NPCMovement.youAreDead=true");
+    rt.runFor(1.0);
+    auto* health = w.findPath("Player")->getComponent<game::PlayerHealth>();
+    ASSERT_TRUE(health);
+    health->health = 0;
+    rt.step();
+    ASSERT_TRUE(health->deadPlayer);
+    const double death = Time::time();
+    rt.runFor(1.0);
+    ASSERT_TRUE(w.findPath("Level1Screens/Death/Face")->activeInHierarchy());
+    auto controlsAway = [&] {
+        for (const char* c :
+             {"Player/PlayerUI/Joystick", "Player/PlayerUI/LookArea", "LevelHud/OptionButton"})
+            if (w.findPath(c)->activeInHierarchy()) return false;
+        return !w.findPath("Player/Head/HeadBob/Main Camera")
+                    ->getComponent<game::CameraFollowExample>()
+                    ->enabled();
+    };
+    ASSERT_TRUE(controlsAway());
+
+    Input::Driver::key(Key::Escape, true);
+    rt.step();
+    Input::Driver::key(Key::Escape, false);
+    rt.step();
+    EXPECT_EQ(Time::timeScale(), 0);
+    ASSERT_TRUE(w.findPath("LevelHud/QuitMenu")->activeInHierarchy());
+    press("LevelHud/QuitMenu/Dialog/Stay");
+    EXPECT_FALSE(w.findPath("LevelHud/QuitMenu")->activeInHierarchy());
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_TRUE(controlsAway());
+
+    AppEvents::notifyPause(true);
+    rt.step();
+    AppEvents::notifyPause(false);
+    ASSERT_TRUE(w.findPath("LevelHud/Options")->activeInHierarchy());
+    EXPECT_EQ(Time::timeScale(), 0);
+    press("LevelHud/Options/Dialog/Resume");
+    EXPECT_FALSE(w.findPath("LevelHud/Options")->activeInHierarchy());
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_TRUE(controlsAway());
+
+    // Ten seconds of the death's own time after all.
+    ASSERT_TRUE(rt.runUntil([&] { return w.sceneName() == "Menu"; }, 10));
+    EXPECT_NEAR(Time::time() - death, 10.0, 3 * kFrame);
 }
