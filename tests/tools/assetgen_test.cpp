@@ -126,6 +126,9 @@ TEST(AssetCatalog, ListsExactlyTheAssetsTheGameLoads) {
     for (const char* kind : {"concrete", "wood", "grass"})
         for (int i = 1; i <= 4; ++i)
             sounds.insert(std::string("step_") + kind + "_" + std::to_string(i));
+    // The family vault's own.
+    for (const char* n : {"vault_candles", "shaft_wind", "nursery_music_box", "vault_whispers", "chain_winch"})
+        sounds.insert(n);
     std::set<std::string> textures = {"stone_wall",
                                       "brick_wall",
                                       "floor_concrete",
@@ -149,6 +152,8 @@ TEST(AssetCatalog, ListsExactlyTheAssetsTheGameLoads) {
                                       "vignette"};
     textures.insert({"wet_stone", "prison_tiles", "floor_wet", "cell_bars"});
     for (int d = 0; d <= 8; ++d) textures.insert("digit_" + std::to_string(d));
+    for (const char* n : {"vault_brick", "vault_plaster", "vault_flagstone", "rotten_wood", "vault_iron"})
+        textures.insert(n);
 
     const auto& sn = assetgen::soundNames();
     const auto& tn = assetgen::textureNames();
@@ -240,7 +245,9 @@ TEST(Sounds, HaveLengthsAndRatesFitForTheirCues) {
                             {"end_cue", 3.5, 5.5},       {"ambience_cellar", 18.0, 22.0},
                             {"wind_howl", 10.0, 14.0},   {"menu_", 0.02, 0.2},
                             {"ambience_prison", 22.0, 26.0}, {"radio_hum", 7.5, 8.5},
-                            {"wardrobe_open", 0.5, 1.2}, {"", 0.3, 6.0}};
+                            {"wardrobe_open", 0.5, 1.2}, {"vault_candles", 7.5, 8.5},
+                            {"shaft_wind", 13.0, 15.0},  {"nursery_music_box", 7.5, 9.5},
+                            {"vault_whispers", 11.0, 13.0}, {"", 0.3, 6.0}};
     for (const auto& [name, s] : allSounds()) {
         const Range* r = std::find_if(std::begin(ranges), std::end(ranges),
                                       [&](const Range& x) { return name.rfind(x.prefix, 0) == 0; });
@@ -257,7 +264,8 @@ TEST(Sounds, LoopsJoinWithoutAClick) {
     const std::set<std::string> loops = {
         "tension_drone", "light_buzz",   "static_noise", "ambience_cellar", "wind_howl",
         "music_menu",    "music_level1", "music_level2", "music_level3",    "music_chase",
-        "water_drip",    "ambience_prison", "radio_hum"};
+        "water_drip",    "ambience_prison", "radio_hum",
+        "vault_candles", "shaft_wind",   "nursery_music_box",    "vault_whispers"};
     for (const auto& [name, s] : allSounds()) {
         EXPECT_EQ(s.loop, loops.count(name) == 1) << name;
         if (!s.loop) continue;
@@ -330,6 +338,9 @@ TEST(Textures, HaveTheStatedSizes) {
                                          {"floor_wet", {256, 256}},
                                          {"cell_bars", {128, 256}}};
     for (int d = 0; d <= 8; ++d) sizes["digit_" + std::to_string(d)] = {64, 96};
+    for (const char* n : {"vault_brick", "vault_plaster", "vault_flagstone", "rotten_wood"})
+        sizes[n] = {256, 256};
+    sizes["vault_iron"] = {128, 128};
     const std::set<std::string> rgba = {"blood_overlay", "vorrelle_face",     "ui_panel",
                                         "ui_button",     "ui_button_pressed", "ui_button_disabled",
                                         "joystick_bg",   "joystick_knob",     "vignette",
@@ -364,7 +375,9 @@ double seamRatio(const Image& im, bool horizontal) {
 TEST(Textures, SurfacesTileSeamlessly) {
     for (const char* name : {"stone_wall", "brick_wall", "floor_concrete", "floor_wood", "wood",
                              "steel", "rust_metal", "plaster_ceiling", "grass", "noise",
-                             "wet_stone", "prison_tiles", "floor_wet", "cell_bars"}) {
+                             "wet_stone", "prison_tiles", "floor_wet", "cell_bars",
+                             "vault_brick", "vault_plaster", "vault_flagstone", "rotten_wood",
+                             "vault_iron"}) {
         EXPECT_LT(seamRatio(texture(name), true), 2.5) << name << " left/right";
         EXPECT_LT(seamRatio(texture(name), false), 2.5) << name << " top/bottom";
     }

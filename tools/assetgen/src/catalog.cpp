@@ -23,10 +23,12 @@ struct Catalog {
         recipes::addTones(sounds);
         recipes::addMusic(sounds);
         recipes::addPrisonSounds(sounds);
+        recipes::addVaultSounds(sounds);
         recipes::addSurfaces(textures);
         recipes::addFigures(textures);
         recipes::addInterface(textures);
         recipes::addPrisonSurfaces(textures);
+        recipes::addVault(textures);
         for (const auto& s : sounds) soundNames.push_back(s.name);
         for (const auto& t : textures) textureNames.push_back(t.name);
     }

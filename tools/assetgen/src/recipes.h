@@ -28,10 +28,12 @@ void addVoices(std::vector<SoundRecipe>& out);
 void addTones(std::vector<SoundRecipe>& out);
 void addMusic(std::vector<SoundRecipe>& out);
 void addPrisonSounds(std::vector<SoundRecipe>& out);
+void addVaultSounds(std::vector<SoundRecipe>& out);
 
 void addSurfaces(std::vector<TextureRecipe>& out);
 void addFigures(std::vector<TextureRecipe>& out);
 void addInterface(std::vector<TextureRecipe>& out);
 void addPrisonSurfaces(std::vector<TextureRecipe>& out);
+void addVault(std::vector<TextureRecipe>& out);
 
 }  // namespace assetgen::recipes
