@@ -253,7 +253,8 @@ void SceneBuilder::addComponents(const json& list, GameObject& o, const std::str
 void SceneBuilder::applyOverride(const json& ov, GameObject& root, const std::string& file) {
     if (!ov.is_object() || !ov.contains("path") || !ov["path"].is_string())
         fail(file, &root, "each override needs a \"path\" inside the prefab");
-    checkKeys(ov, {"path", "name", "tag", "layer", "active", "position", "rotation", "scale", "set", "components"},
+    checkKeys(ov, {"path", "name", "tag", "layer", "active", "position", "rotation", "scale", "set", "components",
+                   "children"},
               file, &root, "an override");
     GameObject* target = root.findChild(ov["path"].get<std::string>());
     if (!target) fail(file, &root, "override path \"" + ov["path"].get<std::string>() + "\" is not in the prefab");
@@ -263,6 +264,10 @@ void SceneBuilder::applyOverride(const json& ov, GameObject& root, const std::st
     }
     applyPlacement(ov, *target, file);
     if (ov.contains("components")) addComponents(ov["components"], *target, file, nullptr);
+    if (ov.contains("children")) {
+        if (!ov["children"].is_array()) fail(file, target, "\"children\" must be a list");
+        for (const auto& c : ov["children"]) build(c, target, file, nullptr, 1);
+    }
     if (!ov.contains("set")) return;
     if (!ov["set"].is_object()) fail(file, target, "\"set\" must map \"Component.field\" to values");
     for (auto it = ov["set"].begin(); it != ov["set"].end(); ++it) {

@@ -9,7 +9,8 @@
 //       "children": [ ... ] },
 //     { "prefab": "Player", "name": "Player", "position": [0, 1, 0],
 //       "overrides": [ { "path": "Head/Main Camera", "active": true,
-//                        "set": { "CameraFollowExample.YawSpeed": 5 } } ],
+//                        "set": { "CameraFollowExample.YawSpeed": 5 },
+//                        "children": [ ... objects added below that path ... ] } ],
 //       "children": [ ... extra children ... ] } ] }
 //
 // A prefab file (assets/prefabs/NAME.json) holds one object in the same form. References are

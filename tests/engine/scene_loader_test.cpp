@@ -74,7 +74,8 @@ TEST_F(SceneFiles, LoadsObjectsFieldsReferencesAndPrefabs) {
                        "points": ["B", "B/C"], "onHit": [{"target": "B/C", "call": "Probe.pokeBy", "arg": 2}]}]},
       {"name": "B", "active": false, "children": [{"name": "C", "components": [{"type": "Probe"}]}]},
       {"prefab": "Rig", "name": "Player", "position": [0, 1, 0],
-       "overrides": [{"path": "Head", "set": {"Probe.speed": 9}}],
+       "overrides": [{"path": "Head", "set": {"Probe.speed": 9},
+                      "children": [{"name": "Lamp", "components": [{"type": "Probe", "target": "Player"}]}]}],
        "children": [{"name": "Extra", "components": [{"type": "Probe", "target": "Player/Head"}]}]}
     ]})");
     ASSERT_TRUE(rt->loadScene("Good"));
@@ -102,6 +103,10 @@ TEST_F(SceneFiles, LoadsObjectsFieldsReferencesAndPrefabs) {
     EXPECT_EQ(head->getComponent<Probe>()->other.get(), player->getComponent<Probe>());  // "." is the prefab root
     EXPECT_EQ(head->getComponent<Probe>()->speed, 9);
     EXPECT_EQ(w().findPath("Player/Extra")->getComponent<Probe>()->target.get(), head);
+    // Objects an override adds sit below its path; their references start at the scene root.
+    GameObject* lamp = w().findPath("Player/Head/Lamp");
+    ASSERT_TRUE(lamp);
+    EXPECT_EQ(lamp->getComponent<Probe>()->target.get(), player);
     std::string v;
     EXPECT_TRUE(readFieldByPath(w(), "Player/Head.Probe.speed", v));
     EXPECT_EQ(v, "9");
