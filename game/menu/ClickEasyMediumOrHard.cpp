@@ -30,9 +30,31 @@ void ClickEasyMediumOrHard::choose(BetweenScenesValues::Difficulty difficulty) {
     hide(mediumButton);
     hide(hardButton);
     hide(backButton);
+    hide(loadFailedText);
     show(loadingText);
-    if (const char* scene = chosenLevelScene(cellar1Level, cellar2Level, cellar3Level))
+    if (const char* scene = chosenLevelScene(cellar1Level, cellar2Level, cellar3Level)) {
         engine::loadScene(scene);
+        startSequence(checkLoaded(scene));
+    }
+}
+
+engine::Sequence ClickEasyMediumOrHard::checkLoaded(std::string scene) {
+    // A load takes effect at the end of a frame, and this menu goes with it: still being here
+    // once no load is pending means it failed.
+    do {
+        co_await engine::nextFrame();
+    } while (engine::World::current() && engine::World::current()->hasPendingScene());
+    engine::Log::warning("ClickEasyMediumOrHard: the level \"", scene,
+                         "\" could not be loaded; the difficulty menu is back");
+    BetweenScenesValues::choose(BetweenScenesValues::Difficulty::None);
+    hide(loadingText);
+    show(easyButton);
+    show(mediumButton);
+    show(hardButton);
+    show(backButton);
+    show(loadFailedText);
+    co_await engine::waitUnscaled(kNoticeSeconds);
+    hide(loadFailedText);
 }
 
 ENGINE_COMPONENT(ClickEasyMediumOrHard)
