@@ -125,7 +125,15 @@ void HouseAds::rewardEarned() {
 
 void HouseAds::promotionClicked() {
     if (!showing()) return;
-    post(showing_ == Showing::Rewarded ? AdEvent::RewardedClicked : AdEvent::InterstitialClicked);
+    if (showing_ == Showing::Rewarded) {
+        post(AdEvent::RewardedClicked);
+        return;
+    }
+    // The game takes a click on an interstitial for its end and resumes its sound: the
+    // promotion leaves the screen with it.
+    showing_ = Showing::None;
+    if (presenter_) presenter_->dismiss();
+    post(AdEvent::InterstitialClicked);
 }
 
 void HouseAds::promotionClosed() {

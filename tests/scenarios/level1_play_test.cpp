@@ -19,8 +19,8 @@
 
 #include "engine/Engine.h"
 #include "engine/ads/AdsService.h"
-#include "engine/app/AppEvents.h"
 #include "engine/anim/Animation.h"
+#include "engine/app/AppEvents.h"
 #include "engine/app/Runtime.h"
 #include "engine/level/FloorPlan.h"
 #include "engine/physics/Physics.h"

@@ -16,12 +16,12 @@ class Listener : public Component {};
 // Shows every promotion and lets the test close it.
 class FakePresenter : public AdPresenter {
 public:
-    int shown = 0;
+    int shown = 0, dismissed = 0;
     bool present(HouseAds&, bool) override {
         ++shown;
         return true;
     }
-    void dismiss() override {}
+    void dismiss() override { ++dismissed; }
 };
 
 struct AdsTest : ::testing::Test {
@@ -74,6 +74,37 @@ TEST_F(AdsTest, HouseInterstitialLoadsAfterItsDelayThenShowsAndCloses) {
                                            AdEvent::InterstitialClosed};
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(ads.isInterstitialReady());
+}
+
+// A click ends an interstitial (the game then resumes its sound and leaves), so it goes from
+// the screen; a rewarded promotion stays for its reward.
+TEST_F(AdsTest, AClickTakesAnInterstitialOffTheScreenButNotARewardedOne) {
+    HouseAdsSettings s;
+    s.preloadSeconds = 0;
+    auto& ads = Ads::install(std::make_unique<HouseAds>(s));
+    auto presenter = std::make_unique<FakePresenter>();
+    FakePresenter* p = presenter.get();
+    ads.setPresenter(std::move(presenter));
+    listen(ads);
+    ads.initialise("0a1b2c3d");
+    ads.loadInterstitial();
+    rt.step();
+    ads.showInterstitial();
+    ads.promotionClicked();
+    EXPECT_FALSE(ads.showing());
+    EXPECT_EQ(p->dismissed, 1);
+    ads.promotionClosed();  // already gone
+    ads.showRewardedVideo();
+    ads.promotionClicked();
+    EXPECT_TRUE(ads.showingRewarded());
+    EXPECT_EQ(p->dismissed, 1);
+    rt.step();
+    const std::vector<AdEvent> expected = {
+        AdEvent::InterstitialReady,   AdEvent::RewardedAvailable,
+        AdEvent::InterstitialOpened,  AdEvent::InterstitialShowSucceeded,
+        AdEvent::InterstitialClicked, AdEvent::RewardedOpened,
+        AdEvent::RewardedClicked};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST_F(AdsTest, HouseAdsFailureSettings) {
