@@ -2,12 +2,12 @@
 set -euo pipefail
 top="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+# ensure_packages [more packages...]: the list in packages.txt, and those an option needs.
 ensure_packages() {
-  local missing=()
-  while read -r pkg; do
-    [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+  local missing=() pkg
+  for pkg in $(grep -v '^#' "$top/packages.txt") "$@"; do
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
-  done <"$top/packages.txt"
+  done
   [[ ${#missing[@]} -eq 0 ]] && return 0
   if [[ $(id -u) -eq 0 ]]; then
     echo "Installing: ${missing[*]}"
@@ -24,7 +24,7 @@ ensure_packages() {
 # build DIR [extra cmake args...]
 build_tree() {
   local dir="$1"; shift
-  local jobs; jobs=$(nproc 2>/dev/null || echo 2)
+  local jobs; jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
   cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }

@@ -250,10 +250,10 @@ Component* Animation::eventTarget(const std::string& className) const {
 }
 
 void Animation::fireEvents(AnimationState& s, double from, double to, bool includeFrom) {
-    const AnimationClip& clip = *s.clip_;
-    if (clip.events.empty()) return;
+    const AnimationClip& played = *s.clip_;
+    if (played.events.empty()) return;
     const bool forward = to >= from;
-    const double length = clip.length;
+    const double length = played.length;
     const bool periodic = s.wrapMode == WrapMode::Loop || s.wrapMode == WrapMode::PingPong;
     const double period = s.wrapMode == WrapMode::PingPong ? 2 * length : length;
     if (periodic && std::abs(to - from) > kMaxRoundsPerFrame * period)
@@ -266,8 +266,8 @@ void Animation::fireEvents(AnimationState& s, double from, double to, bool inclu
         return true;
     };
     std::vector<Occurrence> hits;
-    for (size_t i = 0; i < clip.events.size(); ++i) {
-        const double t = clip.events[i].time;
+    for (size_t i = 0; i < played.events.size(); ++i) {
+        const double t = played.events[i].time;
         if (!periodic) {
             if (inside(t)) hits.push_back({t, i});
             continue;
@@ -284,7 +284,7 @@ void Animation::fireEvents(AnimationState& s, double from, double to, bool inclu
     });
     const unsigned run = s.run_;
     for (const Occurrence& h : hits) {
-        const AnimationEvent& e = clip.events[h.event];
+        const AnimationEvent& e = played.events[h.event];
         Component* target = eventTarget(e.component);
         if (!target) {
             if (!s.eventWarned_[h.event]) {

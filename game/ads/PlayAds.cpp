@@ -23,7 +23,8 @@ void PlayAds::toMainMenu() {
         {AdEvent::InterstitialOpened, &PlayAds::InterstitialAdOpenedEvent},
         {AdEvent::InterstitialClosed, &PlayAds::InterstitialAdClosedEvent},
     };
-    for (auto [event, fn] : handlers) ads.subscribe(event, *this, [this, fn] { (this->*fn)(); });
+    for (const auto& h : handlers)
+        ads.subscribe(h.first, *this, [this, fn = h.second] { (this->*fn)(); });
     ads.showInterstitial();
     engine::Time::setTimeScale(0);
     if (auto* audio = engine::Audio::current()) audio->setPaused(true);

@@ -19,7 +19,8 @@ void ShowRewVideo::start() {
         {AdEvent::RewardedRewarded, &ShowRewVideo::RewardedVideoOnAdRewardedEvent},
         {AdEvent::RewardedClicked, &ShowRewVideo::RewardedVideoOnAdClickedEvent},
     };
-    for (auto [event, fn] : handlers) ads.subscribe(event, *this, [this, fn] { (this->*fn)(); });
+    for (const auto& h : handlers)
+        ads.subscribe(h.first, *this, [this, fn = h.second] { (this->*fn)(); });
 }
 
 void ShowRewVideo::onDestroy() {

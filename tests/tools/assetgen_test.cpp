@@ -249,8 +249,9 @@ TEST(Sounds, HaveLengthsAndRatesFitForTheirCues) {
                             {"shaft_wind", 13.0, 15.0},  {"nursery_music_box", 7.5, 9.5},
                             {"vault_whispers", 11.0, 13.0}, {"", 0.3, 6.0}};
     for (const auto& [name, s] : allSounds()) {
-        const Range* r = std::find_if(std::begin(ranges), std::end(ranges),
-                                      [&](const Range& x) { return name.rfind(x.prefix, 0) == 0; });
+        const Range* r =
+            std::find_if(std::begin(ranges), std::end(ranges),
+                         [&n = name](const Range& x) { return n.rfind(x.prefix, 0) == 0; });
         EXPECT_GE(s.seconds(), r->lo) << name;
         EXPECT_LE(s.seconds(), r->hi) << name;
         if (s.seconds() < 10.0)
