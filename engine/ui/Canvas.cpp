@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/UI.h"
@@ -13,7 +14,10 @@ float Canvas::scaleFor(Vec2 screen) const {
     // as the reference at a match of 0.5 draws at scale 1.
     const float w = std::log2(screen.x / referenceResolution.x);
     const float h = std::log2(screen.y / referenceResolution.y);
-    return std::exp2(w + (h - w) * clamp01(matchWidthOrHeight));
+    float scale = std::exp2(w + (h - w) * clamp01(matchWidthOrHeight));
+    if (fitSize.x > 0) scale = std::min(scale, screen.x / fitSize.x);
+    if (fitSize.y > 0) scale = std::min(scale, screen.y / fitSize.y);
+    return scale;
 }
 
 void Canvas::awake() {

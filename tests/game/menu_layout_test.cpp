@@ -57,10 +57,12 @@ void collect(GameObject& o, std::vector<GameObject*>& out) {
 
 }  // namespace
 
-// Phone, tablet and desktop shapes: every button and label of every page fits the screen, no
-// text spills out of its box, and buttons of a page neither overlap nor shrink below a finger.
+// Phone, tablet and desktop shapes, landscape and portrait: every button and label of every page
+// fits the screen, no text spills out of its box, and buttons of a page neither overlap nor
+// shrink below a finger.
 TEST(MenuLayout, EveryPageFitsPhoneTabletAndDesktopScreens) {
-    const Vec2 screens[] = {{2400, 1080}, {1280, 720}, {1024, 768}, {1920, 1080}, {1600, 1200}};
+    const Vec2 screens[] = {{2400, 1080}, {1280, 720}, {1024, 768}, {1920, 1080},
+                            {1600, 1200}, {720, 1280}, {1080, 2400}, {768, 1024}};
     for (const Vec2 size : screens) {
         for (const Page& page : kPages) {
             SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)) + " " +
@@ -97,7 +99,10 @@ TEST(MenuLayout, EveryPageFitsPhoneTabletAndDesktopScreens) {
                     EXPECT_GE(r.y, 0) << o->path();
                     EXPECT_LE(r.x + r.width, size.x) << o->path();
                     EXPECT_LE(r.y + r.height, size.y) << o->path();
-                    EXPECT_GE(r.height, 0.065f * size.y) << o->path();  // big enough for a finger
+                    // Big enough for a finger: a share of the screen's shorter side.
+                    EXPECT_GE(r.height, (size.y >= size.x ? 0.045f : 0.065f) *
+                                            std::min(size.x, size.y))
+                        << o->path();
                     std::string pageOf;
                     for (const char* root : kPageRoots)
                         if (GameObject* r0 = rt.world().findPath(root);
