@@ -51,6 +51,13 @@ void Audio::setVolume(float volume) {
     backend_->setMasterGain(volume_);
 }
 
+void Audio::setMusicVolume(float volume) {
+    musicVolume_ = clamp01(volume);
+}
+void Audio::setEffectsVolume(float volume) {
+    effectsVolume_ = clamp01(volume);
+}
+
 void Audio::setPaused(bool paused) {
     paused_ = paused;
     for (auto& v : voices_) backend_->setPaused(v.handle, paused_ || v.ownerPaused);
@@ -114,7 +121,7 @@ VoiceSettings Audio::settingsFor(const Voice& v) const {
     VoiceSettings s;
     const bool mono = v.clip->channels() == 1;
     if (const AudioSource* src = v.owner.get()) {
-        s.gain = src->volume() * v.scale;
+        s.gain = src->volume() * v.scale * (src->music ? musicVolume_ : effectsVolume_);
         s.pitch = std::clamp(src->pitch, kMinPitch, kMaxPitch);
         s.loop = v.kind == PlayKind::Play && src->loop;
         // Part-way blends are heard from a point between the listener and the object.
@@ -124,7 +131,7 @@ VoiceSettings Audio::settingsFor(const Voice& v) const {
         s.minDistance = src->minDistance;
         s.maxDistance = src->maxDistance;
     } else {
-        s.gain = v.scale;
+        s.gain = v.scale * effectsVolume_;
         s.positional = mono;
         s.position = v.position;
         s.minDistance = kPointMinDistance;

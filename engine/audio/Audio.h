@@ -60,6 +60,12 @@ class Audio : public Module {
     // Global volume, 0..1 (out-of-range values are clamped).
     void setVolume(float volume);
     float volume() const { return volume_; }
+    // The player's volumes of the two kinds of sound, 0..1, on top of each voice's own: music
+    // for emitters marked as music, effects for every other emitter and for plays at a point.
+    void setMusicVolume(float volume);
+    void setEffectsVolume(float volume);
+    float musicVolume() const { return musicVolume_; }
+    float effectsVolume() const { return effectsVolume_; }
     // Global pause: every voice holds where it is, and voices started meanwhile start held.
     void setPaused(bool paused);
     bool paused() const { return paused_; }
@@ -120,6 +126,7 @@ class Audio : public Module {
     std::vector<PlayRecord> log_;
     bool recording_ = false;
     float volume_ = 1;
+    float musicVolume_ = 1, effectsVolume_ = 1;
     bool paused_ = false;
     Vec3 listenerPosition_{0};
 };

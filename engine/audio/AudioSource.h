@@ -19,6 +19,7 @@ class AudioSource : public Component {
     float spatialBlend = 1;    // 0 flat, 1 heard from the object's position (mono clips only)
     float minDistance = 1;     // full volume within this distance
     float maxDistance = 500;   // no further fall-off beyond this distance
+    bool music = false;        // music and background: the music volume, not the effects one
 
     // 0..1; values outside are clamped.
     float volume() const { return clamp01(volume_); }
@@ -52,6 +53,7 @@ class AudioSource : public Component {
             .field("spatialBlend", &AudioSource::spatialBlend)
             .field("minDistance", &AudioSource::minDistance)
             .field("maxDistance", &AudioSource::maxDistance)
+            .field("music", &AudioSource::music)
             .op("play", &AudioSource::play)
             .op("stop", &AudioSource::stop)
             .op("pause", &AudioSource::pause)

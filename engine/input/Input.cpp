@@ -50,9 +50,17 @@ struct InputState {
     Buttons<static_cast<size_t>(Key::Count)> keys;
     Buttons<3> mouse;
     Vec2 mouse_{0};
+    Vec2 motion{0}, motionNext{0};
+    bool captured = false;
+    Input::Device device = Input::Device::Touch;
     std::map<std::string, float> controllerAxes;
 };
 InputState g;
+
+std::function<Key(InputAction)>& bindingSource() {
+    static std::function<Key(InputAction)> source;
+    return source;
+}
 
 int screenW = 1280, screenH = 720;
 float screenDpi = 96.0f;
@@ -109,13 +117,57 @@ bool Input::getMouseButtonUp(int b) {
     return b >= 0 && b < 3 && g.mouse.up[static_cast<size_t>(b)];
 }
 Vec2 Input::mousePosition() { return g.mouse_; }
+Vec2 Input::mouseDelta() { return g.motion; }
+bool Input::cursorCaptured() { return g.captured; }
+Input::Device Input::lastDevice() { return g.device; }
+
+Key Input::boundKey(InputAction a) {
+    static constexpr Key kDefaults[] = {Key::W, Key::S, Key::A, Key::D, Key::LeftShift, Key::E};
+    static_assert(sizeof(kDefaults) / sizeof(kDefaults[0]) == static_cast<size_t>(InputAction::Count));
+    const auto i = static_cast<size_t>(a);
+    if (i >= static_cast<size_t>(InputAction::Count)) return Key::Unknown;
+    if (const auto& source = bindingSource()) {
+        const Key k = source(a);
+        if (k != Key::Unknown && k < Key::Count) return k;
+    }
+    return kDefaults[i];
+}
+
+void Input::setBindingSource(std::function<Key(InputAction)> source) { bindingSource() = std::move(source); }
+
+namespace {
+// The keys that also serve an action besides its binding.
+Key partnerKey(InputAction a, Key bound) {
+    switch (a) {
+        case InputAction::MoveForward: return Key::Up;
+        case InputAction::MoveBack: return Key::Down;
+        case InputAction::MoveLeft: return Key::Left;
+        case InputAction::MoveRight: return Key::Right;
+        case InputAction::Run: return bound == Key::LeftShift ? Key::RightShift : Key::Unknown;
+        default: return Key::Unknown;
+    }
+}
+}  // namespace
+
+bool Input::getAction(InputAction a) {
+    const Key k = boundKey(a);
+    return getKey(k) || getKey(partnerKey(a, k));
+}
+bool Input::getActionDown(InputAction a) {
+    const Key k = boundKey(a);
+    return getKeyDown(k) || getKeyDown(partnerKey(a, k));
+}
+bool Input::getActionUp(InputAction a) {
+    const Key k = boundKey(a);
+    return (getKeyUp(k) || getKeyUp(partnerKey(a, k))) && !getAction(a);
+}
 
 float Input::getAxis(const std::string& name) {
     float v = 0;
     if (name == "Horizontal")
-        v = (getKey(Key::D) || getKey(Key::Right) ? 1.0f : 0.0f) - (getKey(Key::A) || getKey(Key::Left) ? 1.0f : 0.0f);
+        v = (getAction(InputAction::MoveRight) ? 1.0f : 0.0f) - (getAction(InputAction::MoveLeft) ? 1.0f : 0.0f);
     else if (name == "Vertical")
-        v = (getKey(Key::W) || getKey(Key::Up) ? 1.0f : 0.0f) - (getKey(Key::S) || getKey(Key::Down) ? 1.0f : 0.0f);
+        v = (getAction(InputAction::MoveForward) ? 1.0f : 0.0f) - (getAction(InputAction::MoveBack) ? 1.0f : 0.0f);
     if (auto it = g.controllerAxes.find(name); it != g.controllerAxes.end()) v += it->second;
     return std::clamp(v, -1.0f, 1.0f);
 }
@@ -125,7 +177,10 @@ float Input::controllerAxis(const std::string& name) {
     return it != g.controllerAxes.end() ? it->second : 0.0f;
 }
 
-void Input::Driver::reset() { g = InputState{}; }
+void Input::Driver::reset() {
+    g = InputState{};
+    captureRequestFrame_ = -10;
+}
 
 void Input::Driver::beginFrame() {
     // Touches that ended last frame are gone; the others stand still unless events move them.
@@ -180,6 +235,9 @@ void Input::Driver::beginFrame() {
     g.queued = std::move(later);
     g.keys.apply();
     g.mouse.apply();
+    g.motion = g.motionNext;
+    g.motionNext = Vec2(0);
+    ++frame_;
 }
 
 void Input::Driver::touchDown(int f, Vec2 p) { g.queued.push_back({TouchEvent::Down, f, p}); }
@@ -194,6 +252,9 @@ void Input::Driver::mouseButton(int b, bool down) {
     if (b >= 0 && b < 3) g.mouse.queued.push_back({static_cast<size_t>(b), down});
 }
 void Input::Driver::mouseMove(Vec2 p) { g.mouse_ = p; }
+void Input::Driver::mouseMotion(Vec2 d) { g.motionNext += d; }
+void Input::Driver::setCursorCaptured(bool captured) { g.captured = captured; }
+void Input::Driver::noteDevice(Device device) { g.device = device; }
 void Input::Driver::setControllerAxis(const std::string& name, float value) {
     g.controllerAxes[name] = value;
 }

@@ -3,6 +3,8 @@
 // script (headless runs). Events arriving between frames are applied at the start of the next
 // frame; a touch, key or mouse button that goes down and up within one frame is seen as down
 // in that frame and up in the next, so no tap is lost.
+#include <functional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,8 +84,21 @@ enum class Key {
 Key keyFromName(const std::string& name);
 const char* keyName(Key key);
 
+// What a player may bind a key to. The arrow keys always walk as well.
+enum class InputAction { MoveForward, MoveBack, MoveLeft, MoveRight, Run, Interact, Count };
+
 class Input {
   public:
+    // The key bound to an action: the source's answer (asked at each use), else W, S, A, D,
+    // left Shift and E.
+    static Key boundKey(InputAction action);
+    static void setBindingSource(std::function<Key(InputAction)> source);
+    // The bound key is held (for Run: either Shift key when Shift is bound; for movement: or
+    // its arrow key).
+    static bool getAction(InputAction action);
+    static bool getActionDown(InputAction action);
+    static bool getActionUp(InputAction action);
+
     static constexpr float kStickDeadZone = 0.2f;
     enum Stick { LeftStick = 0, RightStick = 1 };
 
@@ -99,11 +114,30 @@ class Input {
     static bool getMouseButtonDown(int button);
     static bool getMouseButtonUp(int button);
     static Vec2 mousePosition();
+    // The mouse's own movement during the last frame, in pixels, right and up positive.
+    static Vec2 mouseDelta();
 
-    // "Horizontal" and "Vertical": keyboard (A/D, W/S, arrows) and controller stick, -1..1.
+    // The mouse captured by the window for looking (relative motion, no cursor). A scene asks
+    // for it each frame it wants it; the device layer grants it while the window has focus and
+    // the player has not let it go (Escape), and a click takes it back.
+    static void requestCursorCapture() { captureRequestFrame_ = frame_; }
+    static bool cursorCaptureRequested() { return captureRequestFrame_ + 1 >= frame_; }
+    static bool cursorCaptured();
+
+    // The kind of device the player used last; touch until something else is used.
+    enum class Device { Touch, KeyboardMouse, Controller };
+    static Device lastDevice();
+
+    // "Horizontal" and "Vertical": the movement keys (bound keys and arrows) and the controller
+    // stick, -1..1.
     static float getAxis(const std::string& name);
     // The controller's part of an axis alone (0 without a controller).
     static float controllerAxis(const std::string& name);
+
+private:
+    static inline long long frame_ = 0, captureRequestFrame_ = -10;
+
+public:
 
     // Fed by devices and scripts; applied at the next beginFrame.
     struct Driver {
@@ -116,6 +150,9 @@ class Input {
         static void key(Key k, bool down);
         static void mouseButton(int button, bool down);
         static void mouseMove(Vec2 position);
+        static void mouseMotion(Vec2 delta);  // right and up positive
+        static void setCursorCaptured(bool captured);
+        static void noteDevice(Device device);
         // Analogue axes from a game controller, added to the keyboard's.
         static void setControllerAxis(const std::string& name, float value);
         // A controller stick's raw position (each part -1..1, up positive) with a round dead

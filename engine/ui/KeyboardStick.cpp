@@ -9,10 +9,10 @@ namespace engine {
 
 Vec2 KeyboardStick::keyDirection() {
     Vec2 d(0);
-    if (Input::getKey(Key::D) || Input::getKey(Key::Right)) d.x += 1;
-    if (Input::getKey(Key::A) || Input::getKey(Key::Left)) d.x -= 1;
-    if (Input::getKey(Key::W) || Input::getKey(Key::Up)) d.y += 1;
-    if (Input::getKey(Key::S) || Input::getKey(Key::Down)) d.y -= 1;
+    if (Input::getAction(InputAction::MoveRight)) d.x += 1;
+    if (Input::getAction(InputAction::MoveLeft)) d.x -= 1;
+    if (Input::getAction(InputAction::MoveForward)) d.y += 1;
+    if (Input::getAction(InputAction::MoveBack)) d.y -= 1;
     return d == Vec2(0) ? d : glm::normalize(d);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Lets the keyboard or a game controller's left stick drive an on-screen stick on a desktop.
-// Put it on the stick's background image: while W/A/S/D or the arrow keys are held (or the
+// Put it on the stick's background image: while the movement keys (W/A/S/D unless rebound, and the arrows) are held (or the
 // left stick is pushed beyond its dead zone) and no finger is pressing that image, the pointer
 // handlers of the object get a press at the rectangle's pivot plus the direction × half the
 // rectangle's size × reach, a drag whenever that point moves, and a release when the keys and

@@ -1,6 +1,7 @@
 #pragma once
 // What buttons and sliders share: the interactable flag and the colour tint of a target graphic
-// (normal, pressed while a finger holds it, disabled while not interactable). The tint is applied
+// (normal, pressed while a finger holds it, highlighted while a menu navigator points at it,
+// disabled while not interactable). The tint is applied
 // in each UI pass and leaves the graphic's own colour alone.
 #include <vector>
 
@@ -18,11 +19,17 @@ class Selectable : public Component, public PointerHandler {
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    Color highlightedColor{1.0f, 0.72f, 0.55f, 1};
 
     void setInteractable(bool on) { interactable = on; }
     bool isInteractable() const { return interactable; }
     // True while a finger that went down on it is held (and it is interactable).
     bool isPressed() const { return interactable && !pressedFingers_.empty(); }
+    bool isHighlighted() const { return highlighted_; }
+    void setHighlighted(bool on) {
+        highlighted_ = on;
+        applyTint();
+    }
 
     void awake() override;
     void onEnable() override;
@@ -43,12 +50,14 @@ class Selectable : public Component, public PointerHandler {
             .field("normalColor", static_cast<Color T::*>(&Selectable::normalColor))
             .field("pressedColor", static_cast<Color T::*>(&Selectable::pressedColor))
             .field("disabledColor", static_cast<Color T::*>(&Selectable::disabledColor))
+            .field("highlightedColor", static_cast<Color T::*>(&Selectable::highlightedColor))
             .op("setInteractable", static_cast<void (T::*)(bool)>(&Selectable::setInteractable));
     }
     bool holds(int finger) const;
 
   private:
     std::vector<int> pressedFingers_;
+    bool highlighted_ = false;
 };
 
 }  // namespace engine

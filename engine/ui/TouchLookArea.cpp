@@ -53,8 +53,14 @@ Vec2 TouchLookArea::frameDrag() const {
 
 float TouchLookArea::getAxis(const std::string& name) const {
     if (!isActiveAndEnabled()) return 0;
-    if (name == "Horizontal") return frameDrag().x + Input::getAxis("LookX") * stickScale;
-    if (name == "Vertical") return frameDrag().y + Input::getAxis("LookY") * stickScale;
+    Vec2 v = frameDrag() + Vec2(Input::getAxis("LookX"), Input::getAxis("LookY")) * stickScale;
+    if (Input::cursorCaptured()) {
+        const float dt = std::max(Time::unscaledDeltaTime(), 1e-3f);
+        v += Input::mouseDelta() * mouseScale * (kReferenceFrameTime / dt);
+    }
+    if (invertVertical) v.y = -v.y;
+    if (name == "Horizontal") return v.x;
+    if (name == "Vertical") return v.y;
     return 0;
 }
 

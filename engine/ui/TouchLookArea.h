@@ -6,8 +6,10 @@
 // pixels) × sensitivity, counted per 1/60 s so that the same finger movement turns the view
 // equally at any frame rate (at 60 frames per second: exactly the drag of the frame ×
 // sensitivity). Without a finger on it they read 0. A game controller's right stick (input axes
-// "LookX" and "LookY", −1..1) adds stickScale × its value, so the same look code serves both.
-// While the area is hidden or disabled both axes read 0.
+// "LookX" and "LookY", −1..1) adds stickScale × its value, and while the mouse is captured its
+// movement adds mouseScale × pixels moved (counted per 1/60 s like a drag), so the same look
+// code serves all three. invertVertical turns "Vertical" round. While the area is hidden or
+// disabled both axes read 0.
 #include <cstdint>
 #include <string>
 
@@ -23,6 +25,8 @@ class TouchLookArea : public Component, public PointerHandler {
 
     float sensitivity = 0.01f;
     float stickScale = 0.25f;
+    float mouseScale = 0.01f;
+    bool invertVertical = false;
 
     // "Horizontal" or "Vertical"; any other name reads 0.
     float getAxis(const std::string& name) const;
@@ -37,7 +41,9 @@ class TouchLookArea : public Component, public PointerHandler {
 
     static void describe(Fields<TouchLookArea>& f) {
         f.field("sensitivity", &TouchLookArea::sensitivity)
-            .field("stickScale", &TouchLookArea::stickScale);
+            .field("stickScale", &TouchLookArea::stickScale)
+            .field("mouseScale", &TouchLookArea::mouseScale)
+            .field("invertVertical", &TouchLookArea::invertVertical);
     }
 
   private:

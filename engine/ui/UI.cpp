@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Gui.h"
 #include "engine/ui/KeyboardStick.h"
+#include "engine/ui/MenuNavigator.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -400,12 +401,64 @@ void UI::driveKeyboardSticks() {
     }
 }
 
+MenuNavigator* UI::activeNavigator() {
+    dropDead(navigators_);
+    if (navigators_.empty()) return nullptr;
+    layout();
+    // The one drawn last is on top.
+    for (size_t i = nodes_.size(); i-- > 0;)
+        for (const auto& ref : navigators_)
+            if (&ref->gameObject() == nodes_[i].object && ref->isActiveAndEnabled())
+                return ref.get();
+    return nullptr;
+}
+
+void UI::driveNavigation() {
+    const Vec2 stick(Input::controllerAxis("Horizontal"), Input::controllerAxis("Vertical"));
+    const bool flick = glm::length(stick) >= MenuNavigator::kStickFlick &&
+                       glm::length(lastStick_) < MenuNavigator::kStickFlick;
+    lastStick_ = stick;
+    MenuNavigator* nav = activeNavigator();
+    if (!nav) return;
+    if (flick) {
+        const Vec2 dir = std::abs(stick.x) > std::abs(stick.y) ? Vec2(stick.x > 0 ? 1 : -1, 0)
+                                                               : Vec2(0, stick.y > 0 ? 1 : -1);
+        nav->move(dir);
+        return;
+    }
+    nav->navigate();
+}
+
+bool UI::centreTapSourceHeld() const {
+    return Input::getAction(InputAction::Interact) || (padTapsCentre_ && Input::getKey(Key::PadA)) ||
+           (Input::cursorCaptured() && Input::getMouseButton(0));
+}
+
+void UI::driveCentreTaps() {
+    const Vec2 centre(static_cast<float>(Screen::width()) * 0.5f,
+                      static_cast<float>(Screen::height()) * 0.5f);
+    if (!centreTap_) {
+        const bool pad = Input::getKeyDown(Key::PadA) && !padClaimed();
+        if (Input::getActionDown(InputAction::Interact) || pad ||
+            (Input::cursorCaptured() && Input::getMouseButtonDown(0))) {
+            padTapsCentre_ = pad;
+            centreTap_ = true;
+            Input::Driver::touchDown(kCentreTapFinger, centre);
+        }
+    } else if (!centreTapSourceHeld()) {
+        centreTap_ = padTapsCentre_ = false;
+        Input::Driver::touchUp(kCentreTapFinger, centre);
+    }
+}
+
 // ---- frame phases ----
 
 void UI::beginFrame() {
     runLayout();
     routeTouches();
     driveKeyboardSticks();
+    driveNavigation();
+    driveCentreTaps();
 }
 
 void UI::advanceFades() {

@@ -8,6 +8,11 @@
 // siblings over earlier ones). The nearest object from there upwards that has an active
 // PointerHandler component owns the finger until it lifts: its handlers get the press, the drags
 // and the release. Game code that reads Input::touches() still sees every touch.
+//
+// Centre taps: the interact key, a controller's A button (unless a menu takes it, see
+// MenuNavigator) and a click while the mouse is captured each make a touch at the centre of
+// the screen (finger kCentreTapFinger), pressed while the key or button is held, so they act
+// as a finger tapping the middle of the view would.
 #include <cstdint>
 #include <vector>
 
@@ -23,10 +28,13 @@ class Canvas;
 class Graphic;
 class GameObject;
 class KeyboardStick;
+class MenuNavigator;
 class Selectable;
 
 class UI : public Module {
   public:
+    static constexpr int kCentreTapFinger = 1000;
+
     UI();
     ~UI() override;
 
@@ -42,6 +50,9 @@ class UI : public Module {
     GameObject* pressTarget(int fingerId) const;
     // The screen centre of an active object laid out under a canvas.
     bool locate(GameObject& object, Vec2& centre);
+
+    // The topmost active menu navigator (null: none is on screen).
+    MenuNavigator* activeNavigator();
 
     // Brings the layout up to date (rect getters call it; cheap when nothing changed).
     void layout();
@@ -69,6 +80,7 @@ class UI : public Module {
     friend class Canvas;
     friend class Graphic;
     friend class KeyboardStick;
+    friend class MenuNavigator;
     friend class RectTransform;
     friend class Selectable;
 
@@ -101,6 +113,10 @@ class UI : public Module {
                  Vec2 scale);
     void routeTouches();
     void driveKeyboardSticks();
+    void driveCentreTaps();
+    void driveNavigation();
+    bool padClaimed() { return activeNavigator() != nullptr; }
+    bool centreTapSourceHeld() const;
     void endKeyboardPressOn(GameObject& target);
     GameObject* handlerObjectFor(GameObject* hit) const;
     void dispatch(GameObject& target, Phase phase, const PointerEvent& e);
@@ -111,6 +127,8 @@ class UI : public Module {
     std::vector<Ref<Graphic>> fading_;
     std::vector<Ref<Selectable>> selectables_;
     std::vector<Ref<KeyboardStick>> sticks_;
+    std::vector<Ref<MenuNavigator>> navigators_;
+    Vec2 lastStick_{0};  // for flicks of the left stick in menus
     std::vector<Press> presses_;
     std::vector<Node> nodes_;
     std::vector<Graphic*> graphics_;
@@ -119,6 +137,8 @@ class UI : public Module {
     std::int64_t layoutFrame_ = -1;
     int screenW_ = 0, screenH_ = 0;
     bool dirty_ = true;
+    bool centreTap_ = false;      // the centre touch is down
+    bool padTapsCentre_ = false;  // the A button that pressed it went to no menu
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 
 namespace game {
 using engine::Input;
-using engine::Key;
 
 void PlayerRunAndFootsteps::playStep(const std::vector<engine::AudioClipRef>& sounds) {
     auto* source = getComponent<engine::AudioSource>();
@@ -33,7 +32,7 @@ void PlayerRunAndFootsteps::update() {
     if (Input::getAxis("Horizontal") == 0 && Input::getAxis("Vertical") == 0) {
         isWalking = isRunning = false;
         if (auto* source = getComponent<engine::AudioSource>()) source->stop();
-    } else if (Input::getKey(Key::LeftShift) || Input::getKey(Key::RightShift)) {
+    } else if (Input::getAction(engine::InputAction::Run)) {  // Shift, unless rebound
         isRunning = true;
         isWalking = false;
         if (runAudioTimer > runAudioSpeed) {

@@ -5,9 +5,11 @@
 #include "engine/app/Runtime.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "game/player/CameraFollowExample.h"
 #include "game/player/FPSControllerNEW.h"
 #include "game/player/NewJoystickScript.h"
+#include "game/state/GameSettings.h"
 #include "game/state/saveSensitivityData.h"
 
 using namespace engine;
@@ -70,4 +72,52 @@ TEST_F(PlayerRig, KeysPushTheStickFullyAndFootfallsSoundConcrete) {
     Input::Driver::key(Key::W, false);
     rt.step();
     EXPECT_EQ(stick().inputDir, Vec2(0));
+}
+
+TEST_F(PlayerRig, TheKnobStaysInsideItsRingWhenPushedFully) {
+    for (const Key k : {Key::D, Key::W, Key::A}) {
+        Input::Driver::key(k, true);
+        rt.step();
+        rt.step();
+        const Rect ring = rt.world()
+                              .findPath("Player/PlayerUI/Joystick")
+                              ->getComponent<RectTransform>()
+                              ->screenRect();
+        const Rect knob = rt.world()
+                              .findPath("Player/PlayerUI/Joystick/Knob")
+                              ->getComponent<RectTransform>()
+                              ->screenRect();
+        EXPECT_EQ(glm::length(stick().inputDir), 1.0f) << keyName(k);
+        EXPECT_GE(knob.x, ring.x - 0.5f) << keyName(k);
+        EXPECT_GE(knob.y, ring.y - 0.5f) << keyName(k);
+        EXPECT_LE(knob.x + knob.width, ring.x + ring.width + 0.5f) << keyName(k);
+        EXPECT_LE(knob.y + knob.height, ring.y + ring.height + 0.5f) << keyName(k);
+        Input::Driver::key(k, false);
+        rt.step();
+    }
+}
+
+// A rebound key walks, the key it replaced no longer does; the arrows always do.
+TEST_F(PlayerRig, ARebindingMovesThePlayerWithTheNewKeyOnly) {
+    settings::writeKey(settings::keyForward, Key::I);
+    auto walk = [&](Key k) {
+        const float z = player->transform().position().z;
+        Input::Driver::key(k, true);
+        rt.runFor(0.5);
+        Input::Driver::key(k, false);
+        rt.runFor(0.2);
+        return player->transform().position().z - z;
+    };
+    EXPECT_GT(walk(Key::I), 1.0f);
+    EXPECT_NEAR(walk(Key::W), 0.0f, 0.05f);
+    EXPECT_GT(walk(Key::Up), 1.0f);
+
+    // A stored number that names no key: the default binding, and one warning.
+    LogCapture log;
+    Prefs::setInt(settings::keyForward.key, 9999);
+    EXPECT_GT(walk(Key::W), 1.0f);
+    EXPECT_EQ(log.count("Setting \"keyForward\" holds 9999, outside 1.." +
+                        std::to_string(settings::kLastKey) + "; using W"),
+              1);
+    EXPECT_EQ(log.warningCount(), 1);
 }

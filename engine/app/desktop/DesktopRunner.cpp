@@ -2,8 +2,13 @@
 // (touch screen, mouse, keyboard, game controller) fed into the input model.
 //
 // Controller mapping: left stick → axes "Horizontal"/"Vertical", right stick → axes
-// "LookX"/"LookY" (right and up positive), south button (A) → a tap at the screen centre,
-// start → Key::Start, back → Key::Escape (the device back key), d-pad → arrow keys.
+// "LookX"/"LookY" (right and up positive), A B X Y → Key::PadA … Key::PadY (the user interface
+// makes A a press of the highlighted menu button or a tap at the screen centre), start →
+// Key::Start, back → Key::Escape (the device back key), d-pad → arrow keys.
+//
+// The mouse is captured (relative motion, no cursor) while the scene asks for it, the window
+// has focus and the player has not let it go: Escape or losing focus lets it go, and a click
+// in the window, or the scene ceasing to ask, ends that.
 #include <SDL.h>
 
 #include <algorithm>
@@ -26,7 +31,6 @@
 namespace engine {
 namespace {
 
-constexpr int kPadTapFinger = 1000;  // the controller's tap; mouse is 0, touch fingers from 1
 
 Key keyFor(SDL_Scancode s) {
     switch (s) {
@@ -92,6 +96,14 @@ Key keyFor(SDL_GameControllerButton b) {
             return Key::Left;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
             return Key::Right;
+        case SDL_CONTROLLER_BUTTON_A:
+            return Key::PadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return Key::PadB;
+        case SDL_CONTROLLER_BUTTON_X:
+            return Key::PadX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return Key::PadY;
         default:
             return Key::Unknown;
     }
@@ -117,6 +129,7 @@ class Desktop {
     void releaseEverything();
     void releaseSticks();
     void setPaused(bool p);
+    void updateCapture();
 
     Runtime& rt_;
     const CommandLine& cmd_;
@@ -129,7 +142,7 @@ class Desktop {
     std::map<SDL_FingerID, int> fingers_;
     int winW_ = 1, winH_ = 1, pixW_ = 1, pixH_ = 1;
     bool mouseDown_ = false;
-    bool padTap_ = false;
+    bool captured_ = false, letGo_ = false;
     bool quit_ = false;
     bool minimised_ = false, focused_ = true;
     int appliedVSync_ = -1;
@@ -234,8 +247,7 @@ void Desktop::releaseEverything() {
     for (int b = 0; b < 3; ++b) Input::Driver::mouseButton(b, false);
     if (mouseDown_) Input::Driver::touchCancel(0);
     for (auto& [id, n] : fingers_) Input::Driver::touchCancel(n);
-    if (padTap_) Input::Driver::touchCancel(kPadTapFinger);
-    mouseDown_ = padTap_ = false;
+    mouseDown_ = false;
     fingers_.clear();
     releaseSticks();
 }
@@ -245,6 +257,22 @@ void Desktop::releaseSticks() {
         sticks_[i] = Vec2(0);
         Input::Driver::setControllerStick(i, Vec2(0));
     }
+}
+
+void Desktop::updateCapture() {
+    const bool requested = Input::cursorCaptureRequested();
+    if (!requested) letGo_ = false;  // the next request captures again
+    const bool want = requested && focused_ && !minimised_ && !letGo_;
+    if (want == captured_) return;
+    captured_ = want;
+    if (mouseDown_) {
+        Input::Driver::touchCancel(0);
+        mouseDown_ = false;
+    }
+    // Some video drivers have no relative mode; the motion events carry relative movement anyway.
+    if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) != 0 && want)
+        Log::info("Mouse capture: ", SDL_GetError());
+    Input::Driver::setCursorCaptured(want);
 }
 
 void Desktop::setPaused(bool p) {
@@ -272,6 +300,7 @@ void Desktop::handle(const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     focused_ = false;
+                    letGo_ = true;
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     focused_ = true;
@@ -291,6 +320,8 @@ void Desktop::handle(const SDL_Event& e) {
             const bool down = e.type == SDL_KEYDOWN;
             const Key k = keyFor(e.key.keysym.scancode);
             Input::Driver::key(k, down);
+            Input::Driver::noteDevice(Input::Device::KeyboardMouse);
+            if (k == Key::Escape && down && captured_) letGo_ = true;
             if (k == Key::F11 && down) {
                 const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -300,6 +331,14 @@ void Desktop::handle(const SDL_Event& e) {
         }
         case SDL_MOUSEMOTION: {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            Input::Driver::noteDevice(Input::Device::KeyboardMouse);
+            if (captured_) {
+                const float sx = static_cast<float>(pixW_) / static_cast<float>(winW_);
+                const float sy = static_cast<float>(pixH_) / static_cast<float>(winH_);
+                Input::Driver::mouseMotion(Vec2(static_cast<float>(e.motion.xrel) * sx,
+                                                -static_cast<float>(e.motion.yrel) * sy));
+                break;
+            }
             const Vec2 p =
                 windowToPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
             Input::Driver::mouseMove(p);
@@ -315,6 +354,15 @@ void Desktop::handle(const SDL_Event& e) {
                           : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                  : -1;
             if (b < 0) break;
+            Input::Driver::noteDevice(Input::Device::KeyboardMouse);
+            if (!captured_ && down && b == 0 && letGo_ && Input::cursorCaptureRequested()) {
+                letGo_ = false;  // this click takes the mouse back and does nothing else
+                break;
+            }
+            if (captured_) {  // the user interface makes a click a tap at the centre
+                Input::Driver::mouseButton(b, down);
+                break;
+            }
             const Vec2 p =
                 windowToPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
             Input::Driver::mouseMove(p);
@@ -333,6 +381,7 @@ void Desktop::handle(const SDL_Event& e) {
                          (1.0f - e.tfinger.y) * static_cast<float>(pixH_));
             const int n = fingerFor(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
             if (n < 0) break;
+            Input::Driver::noteDevice(Input::Device::Touch);
             if (e.type == SDL_FINGERDOWN) Input::Driver::touchDown(n, p);
             if (e.type == SDL_FINGERMOTION) Input::Driver::touchMove(n, p);
             if (e.type == SDL_FINGERUP) {
@@ -382,13 +431,7 @@ void Desktop::handle(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONUP: {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
             const auto button = static_cast<SDL_GameControllerButton>(e.cbutton.button);
-            if (button == SDL_CONTROLLER_BUTTON_A) {
-                const Vec2 centre(static_cast<float>(pixW_) * 0.5f,
-                                  static_cast<float>(pixH_) * 0.5f);
-                if (down && !padTap_) Input::Driver::touchDown(kPadTapFinger, centre);
-                if (!down && padTap_) Input::Driver::touchUp(kPadTapFinger, centre);
-                padTap_ = down;
-            }
+            Input::Driver::noteDevice(Input::Device::Controller);
             Input::Driver::key(keyFor(button), down);
             break;
         }
@@ -407,6 +450,7 @@ void Desktop::run(const std::function<void()>& perFrame) {
         while (SDL_PollEvent(&e)) handle(e);
         if (quit_) break;
         applySwapInterval();
+        updateCapture();
         rt_.step(dt);
         if (renderer_) {
             renderer_->present();
@@ -436,6 +480,7 @@ void Desktop::run(const std::function<void()>& perFrame) {
 
 void Desktop::close() {
     detail::setUrlOpening(false);
+    if (captured_) SDL_SetRelativeMouseMode(SDL_FALSE);
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
     pads_.clear();
     // The window goes with its context, once the renderer that draws into it is gone.
