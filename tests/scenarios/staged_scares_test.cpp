@@ -41,8 +41,9 @@ struct Prison {
         o.seed = seed;
         return o;
     }
-    explicit Prison(std::uint64_t seed = 3) : rt(seeded(seed)) {
-        if (!rt.loadScene("Level2")) return;
+    explicit Prison(std::uint64_t seed = 3, const std::string& scene = "Level2")
+        : rt(seeded(seed)) {
+        if (!rt.loadScene(scene)) return;
         player = w.findPath("Player");
         body = player->getComponent<CharacterController>();
         // She is left switched on but held where she stands, so that only the pieces move her.
@@ -273,4 +274,59 @@ TEST(Level2Staged, TheRandomSetUpsDifferBetweenSeedsAndRepeatWithOne) {
     for (std::uint64_t seed : {1, 2, 3, 4, 5, 6}) seen.insert(draws(seed));
     EXPECT_GE(seen.size(), 2u);
     EXPECT_EQ(draws(4), draws(4));
+}
+
+// The first cellar's scares along its route: a bang behind the locked room, a bucket thrown in
+// the washroom, a scream from behind the final door, and a face in one of three rooms.
+TEST(Level1Staged, ItsScaresFireWhereTheyStand) {
+    Prison p(7, "Level1");
+    ASSERT_TRUE(p.ok());
+    struct Walk {
+        const char* what;
+        Vec3 from;
+        Vec2 to;
+        const char* sound;
+        const char* gone;
+    } walks[] = {
+        {"bang", {26.0f, kUpper, -6.0f}, {29.0f, -6.0f}, "bang", "Scares/LockedRoomBang"},
+        {"bucket", {24.0f, kUpper, -5.5f}, {24.0f, -2.6f}, "wind_howl", "Scares/WashroomBucket"},
+        {"scream", {20.0f, kUpper, -14.5f}, {20.0f, -17.3f}, "scream", nullptr},
+    };
+    const Vec3 bucket = p.at("Props/BucketWashroom")->transform().position();
+    p.at("Doors/DoorWashroom/Hinge")->getComponent<Animation>()->play("openDoor");
+    p.rt.runFor(1.6);
+    for (const Walk& walk : walks) {
+        SCOPED_TRACE(walk.what);
+        p.place(walk.from.x, walk.from.y, walk.from.z);
+        const double t = Time::time();
+        ASSERT_TRUE(p.walkTo(walk.to.x, walk.to.y));
+        p.rt.runFor(2.5);
+        EXPECT_EQ(p.played(walk.sound, t).size(), 1u);
+        if (walk.gone) {
+            EXPECT_EQ(p.at(walk.gone), nullptr);
+        }
+    }
+    EXPECT_GT(glm::length(p.at("Props/BucketWashroom")->transform().position() - bucket), 2.0f);
+
+    // One face of three is left in place; walking into it flashes it with its sting.
+    const char* rooms[] = {"Storage", "Study", "SteelRoom"};
+    int kept = 0;
+    std::string face;
+    for (const char* room : rooms)
+        if (p.shown(std::string("Scares/Faces/") + room)) ++kept, face = room;
+    ASSERT_EQ(kept, 1);
+    for (const char* door : {"DoorStorage", "DoorStudy", "DoorSteel"})
+        p.at(std::string("Doors/") + door + "/Hinge")->getComponent<Animation>()->play("openDoor");
+    p.rt.runFor(1.6);
+    const Vec3 c = p.at("Scares/Faces/" + face)->transform().position();
+    p.place(c.x, c.y, c.z - 2.0f);
+    const double t = Time::time();
+    bool seen = false;
+    for (int i = 0; i < 120 && !seen; ++i) {
+        if (p.walkTo(c.x, c.z + 0.5f, 1.0 / 60)) p.rt.step();
+        seen = p.shown("Scares/Faces/" + face + "/Face");
+    }
+    EXPECT_TRUE(seen);
+    p.rt.runFor(0.3);
+    EXPECT_EQ(p.played("death_sting", t).size(), 1u);
 }
