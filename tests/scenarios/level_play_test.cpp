@@ -1,9 +1,9 @@
-// Level1 played through its touch controls, from the menu to the menu. A small bot reads where
-// the player stands and which way it faces, and steers only as a player can: a finger held on
-// the joystick walks, a finger dragged over the look area turns, a tap casts the interaction
-// ray. It collects every book and the keys it needs, opens the doors on its way and leaves
-// through the final door; the reward of the chosen difficulty is paid and the menu follows 14
-// seconds after that last touch. On Hard, the player who meets Vorrelle dies and is back in the
+// The cellar levels played through their touch controls, from the menu to the menu. A small bot
+// reads where the player stands and which way it faces, and steers only as a player can: a finger
+// held on the joystick walks, a finger dragged over the look area turns, a tap casts the
+// interaction ray. It collects every book and the keys it needs, opens the doors on its way and
+// leaves through the final door; the reward of the chosen difficulty is paid and the menu follows
+// 14 seconds after that last touch. On Hard, the player who meets Vorrelle dies and is back in the
 // menu 10 seconds later.
 #include <gtest/gtest.h>
 
@@ -71,12 +71,12 @@ struct Cell {
     bool operator==(const Cell& o) const { return s == o.s && r == o.r && c == o.c; }
 };
 
-// Plays the loaded Level1 with touches. Reading the scene (where things are, what the counters
+// Plays a loaded cellar level with touches. Reading the scene (where things are, what the counters
 // hold) is the bot's eyes; every change it makes goes through Input::Driver.
 class Bot {
   public:
-    explicit Bot(Runtime& rt) : rt_(rt), w_(rt.world()) {
-        GameObject* geometry = w_.findPath("Level1Geometry");
+    explicit Bot(Runtime& rt) : rt_(rt), w_(rt.world()), scene_(rt.world().sceneName()) {
+        GameObject* geometry = w_.findPath(w_.sceneName() + "Geometry");
         plan_ = geometry ? geometry->getComponent<FloorPlan>() : nullptr;
         player_ = w_.findPath("Player");
         stick_ = w_.findPath("Player/PlayerUI/Joystick");
@@ -106,6 +106,9 @@ class Bot {
     Vec3 position() const { return player_->transform().position(); }
     float yaw() const { return yawOf(player_->transform().forward()); }
     double finalTouch() const { return finalTouch_; }
+    // Called after each key or book it picks up, with how many it has picked up so far.
+    std::function<void(int)> afterPickUp;
+    int pickedUp() const { return pickedUp_; }
     const std::vector<std::string>& diary() const { return diary_; }
 
     // Degrees to turn (positive to the right) to face a point.
@@ -113,7 +116,7 @@ class Bot {
 
     // Turns on the spot until facing a point.
     bool face(const Vec3& target, float within = 2.0f) {
-        for (int i = 0; i < 180; ++i) {
+        for (int i = 0; i < 180 && !ended_; ++i) {
             const float off = bearing(target);
             if (std::abs(off) < within) return true;
             frame(off, 0);
@@ -126,10 +129,14 @@ class Bot {
     // One frame of steering: a turn of about `turn` degrees (positive to the right), the stick
     // pushed `forward` (0..1) ahead.
     void frame(float turn, float forward) {
+        if (ended_) return;
         steerStick(forward);
         steerLook(turn);
         rt_.step();
+        // Death leaves for the menu: nothing the bot held onto is there any more.
+        if (w_.sceneName() != scene_) ended_ = true;
     }
+    bool ended() const { return ended_; }
     void idle(double seconds) {
         for (int i = 0; i < std::lround(seconds * 60); ++i) frame(0, 0);
     }
@@ -147,6 +154,7 @@ class Bot {
     // it has opened the final door. "" when it did; otherwise what went wrong.
     std::string playThrough() {
         for (int guard = 0; guard < 64; ++guard) {
+            if (ended_) return "the level ended before the final door";
             std::vector<Cell> best;
             GameObject* item = nullptr;
             for (auto& i : items_) {
@@ -172,6 +180,11 @@ class Bot {
                 if (!path.empty() && (best.empty() || path.size() < best.size()))
                     best = path, door = d.get();
             }
+            // Vorrelle standing in the way: a look at her and a look away send her off.
+            if (!door && blockedDodges_ < 12 && dodge()) {
+                ++blockedDodges_;
+                continue;
+            }
             if (!door)
                 return "nothing left to reach with " + std::to_string(books()) + " books and " +
                        std::to_string(keys()) + " keys";
@@ -183,8 +196,36 @@ class Bot {
         return "the route never ended";
     }
 
+    int dodges() const { return dodges_; }
+
   private:
     static std::string name(GameObject& o) { return o.parent() ? o.parent()->name() : o.name(); }
+
+    // Turns its back on her and waits for her to go.
+    void turnAway() {
+        GameObject* her = w_.findPath("Vorrelle");
+        if (!her || !her->activeInHierarchy()) return;
+        const Vec3 at = her->transform().position();
+        face(position() - (at - position()), 10);
+        idle(1.0);
+    }
+    bool herNear() const {
+        GameObject* her = w_.findPath("Vorrelle");
+        return her && her->activeInHierarchy() &&
+               glm::length(her->transform().position() - position()) < 9.0f;
+    }
+    // The look-away rule turned on her: seen, then not seen, she goes to her teleport area.
+    bool dodge() {
+        if (ended_) return false;
+        GameObject* her = w_.findPath("Vorrelle");
+        if (!her || !her->activeInHierarchy()) return false;
+        const Vec3 at = her->transform().position();
+        face(at, 3);
+        idle(0.4);
+        face(position() - (at - position()), 3);
+        idle(1.5);
+        return true;
+    }
 
     // A press that begins over the 3D view also casts the interaction ray: no finger goes down
     // where that ray would meet a door or a wardrobe.
@@ -389,11 +430,30 @@ class Bot {
         float closest = 1e9f;
         int sinceCloser = 0, without = 0;
         for (int i = 0; i < std::lround(seconds * 60); ++i) {
+            if (ended_) return false;
             if (!controlled() && ++without < 60 * 60) {
+                // The stick was reset under a held finger: lift it, to press afresh later.
+                if (stickDown_) {
+                    Input::Driver::touchUp(kStickFinger, stickAt_);
+                    stickDown_ = false;
+                }
                 frame(0, 0);
                 --i;
                 continue;
             }
+            // Seen by her (her gaze drains health): look away at once, as a player learns to.
+            if (auto* h = player_->getComponent<game::PlayerHealth>();
+                h && h->health < lastHealth_ - 0.01f && dodges_ < 60 && !dodging_) {
+                ++dodges_;
+                dodging_ = true;
+                turnAway();
+                dodging_ = false;
+                lastHealth_ = h->health;
+                closest = 1e9f;
+                sinceCloser = 0;
+                continue;
+            }
+            if (auto* h = player_->getComponent<game::PlayerHealth>()) lastHealth_ = h->health;
             Vec3 d = target - position();
             d.y = 0;
             const float gap = glm::length(d);
@@ -408,7 +468,9 @@ class Bot {
     }
     std::string follow(const std::vector<Cell>& path) {
         for (size_t i = 1; i < path.size(); ++i)
-            if (!walkTo(waypoint(path[i]), 0.3f, 8.0))
+            if (!walkTo(waypoint(path[i]), 0.3f, 8.0) &&
+                !(herNear() && blockedDodges_++ < 24 && dodge() &&
+                  walkTo(waypoint(path[i]), 0.3f, 8.0)))
                 return "stuck at (" + std::to_string(position().x) + ", " +
                        std::to_string(position().z) + ") on the way to storey " +
                        std::to_string(path[i].s) + " row " + std::to_string(path[i].r) +
@@ -426,6 +488,7 @@ class Bot {
         for (int attempt = 0; attempt < 6; ++attempt) {
             face(centre);
             idle(0.1);
+            if (ended_) return "the level ended";
             Camera* camera = Camera::main();
             const Vec3 s = camera->worldToScreenPoint(centre);
             const Vec2 at(s.x, s.y);
@@ -453,7 +516,9 @@ class Bot {
         diary_.push_back("open " + name(door));
         if (tag == "headdoor") return door.tag() == "Untagged" ? "" : "the final door stayed shut";
         auto* anim = door.getComponent<Animation>();
-        for (int i = 0; i < 240 && (closed(door) || (anim && anim->isPlaying())); ++i) frame(0, 0);
+        for (int i = 0; i < 240 && !ended_ && (closed(door) || (anim && anim->isPlaying())); ++i)
+            frame(0, 0);
+        if (ended_) return "the level ended";
         if (closed(door)) return name(door) + " did not open";
         if (among(tag, kLockedTags) && keys() != keysBefore - 1)
             return name(door) + " did not use up a key";
@@ -473,17 +538,23 @@ class Bot {
             diary_.push_back("open " + name(*wardrobe));
             idle(1.5);
         }
+        if (ended_) return "the level ended";
         const int before = books() + keys();
         face(at, 5);
         walkTo(at, 0.05f, 3.0, 0.45f);
+        if (ended_) return "the level ended";
         if (it) return "walked up to " + what + " but did not pick it up";
         if (books() + keys() != before + 1) return "picking up " + what + " counted nothing";
         diary_.push_back(what);
+        ++pickedUp_;
+        if (afterPickUp) afterPickUp(pickedUp_);
         return "";
     }
 
     Runtime& rt_;
     World& w_;
+    std::string scene_;
+    bool ended_ = false;
     FloorPlan* plan_ = nullptr;
     GameObject* player_ = nullptr;
     GameObject* stick_ = nullptr;
@@ -496,24 +567,25 @@ class Bot {
     bool stickDown_ = false, lookDown_ = false;
     Vec2 stickAt_{0}, lookAt_{0};
     double finalTouch_ = -1;
+    int pickedUp_ = 0;
+    int dodges_ = 0, blockedDodges_ = 0;
+    float lastHealth_ = 100;
+    bool dodging_ = false;
     std::vector<std::string> diary_;
 };
 
-struct Level1Play : ::testing::Test {
+struct Play {
     ScriptedAds& ads = Ads::install(std::make_unique<ScriptedAds>());  // no interstitial is ready
-    Runtime rt{seeded()};
+    Runtime rt;
     World& w = rt.world();
 
-    static RuntimeOptions seeded() {
+    explicit Play(std::uint64_t seed) : rt(seeded(seed)) {}
+    static RuntimeOptions seeded(std::uint64_t seed) {
         RuntimeOptions o;
         o.seeded = true;
-        o.seed = 11;
+        o.seed = seed;
         return o;
     }
-    void TearDown() override {
-        game::BetweenScenesValues::choose(game::BetweenScenesValues::Difficulty::None);
-    }
-
     // A tap on a menu button where it shows on screen.
     void press(const std::string& path) {
         GameObject* o = w.findPath(path);
@@ -524,16 +596,17 @@ struct Level1Play : ::testing::Test {
         Input::Driver::touchUp(3, at);
         rt.step();
     }
-    // From the menu into the first cellar on the difficulty of `button`.
-    void startLevel1(const std::string& button) {
+    // From the menu into a cellar (already unlocked) on the difficulty of `button`.
+    void startLevel(const std::string& scene, const std::string& button) {
         Prefs::setInt("GDPRoption", 1);
         ASSERT_TRUE(rt.loadScene("Menu"));
         rt.runFor(0.5);
         press("Canvas/MainMenu/Play");
-        press("Canvas/LevelsMenu/Level1");
+        press("Canvas/LevelsMenu/" + scene);
         press("Canvas/DifficultyMenu/" + button);
-        ASSERT_TRUE(rt.runUntil([&] { return w.sceneName() == "Level1"; }, 1));
+        ASSERT_TRUE(rt.runUntil([&] { return w.sceneName() == scene; }, 1));
     }
+    void startLevel1(const std::string& button) { startLevel("Level1", button); }
     std::string field(const std::string& path) {
         std::string value;
         EXPECT_TRUE(readFieldByPath(w, path, value)) << value;
@@ -543,6 +616,20 @@ struct Level1Play : ::testing::Test {
         std::string error;
         EXPECT_TRUE(setFieldByPath(w, assignment, error)) << error;
     }
+    void TearDownPlay() {
+        game::BetweenScenesValues::choose(game::BetweenScenesValues::Difficulty::None);
+    }
+};
+
+struct Level1Play : Play, ::testing::Test {
+    Level1Play() : Play(11) {}
+    void TearDown() override { TearDownPlay(); }
+};
+
+// The prison block on one difficulty under one seed of its random set-ups.
+struct Level2Play : Play, ::testing::TestWithParam<std::tuple<std::string, int>> {
+    Level2Play() : Play(static_cast<std::uint64_t>(std::get<1>(GetParam()))) {}
+    void TearDown() override { TearDownPlay(); }
 };
 
 }  // namespace
@@ -674,3 +761,67 @@ TEST_F(Level1Play, DialogsAnswerOverTheDeathScreenAndLeaveItTheControls) {
     ASSERT_TRUE(rt.runUntil([&] { return w.sceneName() == "Menu"; }, 10));
     EXPECT_NEAR(Time::time() - death, 10.0, 3 * kFrame);
 }
+
+// Won from the menu by touches on each difficulty, the balance rising by that difficulty's
+// reward. On Easy Vorrelle stalks the bot for the first half of its pick-ups, and the bot keeps
+// alive by her own rule: it turns its back when her gaze drains it, and looks at her and away
+// again when she stands in its way. It cannot outwit her for long, so she is then held back in a
+// barred cell the route never enters; on Medium and Hard she is held back from the start.
+TEST_P(Level2Play, WonFromTheMenuByTouchesAndPaidTheLevelsReward) {
+    const std::string difficulty = std::get<0>(GetParam());
+    Prefs::setInt("stcPoints", 500);
+    Prefs::setInt("lv2Unlocked", 1);
+    ASSERT_NO_FATAL_FAILURE(startLevel("Level2", difficulty));
+    auto holdBack = [&] {
+        for (const char* f : {"moveSpeed=0", "minimumRange=0", "middleRange=0", "maximumRange=0",
+                              "youAreDead=true"})
+            set(std::string("Vorrelle.NPCMovement.") + f);
+    };
+    const bool easy = difficulty == "Easy";
+    if (!easy) holdBack();
+    std::string key = difficulty;
+    key[0] = static_cast<char>(std::tolower(key[0]));
+    const int reward = std::stoi(field("VorrelleEnd.VorrelleEndScript." + key + "Points"));
+    rt.runFor(1.0);
+    const double start = Time::time();
+
+    LogCapture log;
+    Bot bot(rt);
+    ASSERT_TRUE(bot.ready());
+    const int items =
+        static_cast<int>(w.findAllWithTag("key").size() + w.findAllWithTag("book").size());
+    double liveUntil = easy ? -1 : start;
+    auto* health = w.findPath("Player")->getComponent<game::PlayerHealth>();
+    float lowest = 100;
+    bot.afterPickUp = [&](int n) {
+        lowest = std::min(lowest, health->health);
+        if (easy && liveUntil < 0 && 2 * n >= items) {
+            liveUntil = Time::time();
+            holdBack();
+            // Out of the way, in a barred cell the route never enters.
+            w.findPath("Vorrelle")->transform().setPosition({12.5f, -2.152f, -4.5f});
+            w.module<Physics>()->syncTransforms();
+        }
+    };
+    const std::string outcome = bot.playThrough();
+    ASSERT_EQ(outcome, "") << ::testing::PrintToString(bot.diary());
+    EXPECT_EQ(bot.books(), 8);
+    bot.letGo();
+    ASSERT_TRUE(rt.runUntil([&] { return log.containsInfo("scene Menu loaded"); }, 16));
+    EXPECT_EQ(Prefs::getInt("stcPoints"), 500 + reward);
+    std::printf(
+        "Level2 on %s, seed %d: won in %.1f s, Vorrelle live for %.1f s (%d of %d pick-ups, "
+        "%d dodges), lowest health %.0f: %s\n",
+        difficulty.c_str(), std::get<1>(GetParam()), bot.finalTouch() - start, liveUntil - start,
+        easy ? (items + 1) / 2 : 0, items, bot.dodges(), lowest,
+        ::testing::PrintToString(bot.diary()).c_str());
+    RecordProperty("seconds_vorrelle_live", std::to_string(liveUntil - start));
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Level2Play,
+                         ::testing::Combine(::testing::Values("Easy", "Medium", "Hard"),
+                                            ::testing::Values(21, 22)),
+                         [](const auto& run) {
+                             return std::get<0>(run.param) + "Seed" +
+                                    std::to_string(std::get<1>(run.param));
+                         });
