@@ -11,6 +11,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/World.h"
 
 using namespace engine;
 
@@ -128,6 +129,57 @@ void BM_GreyboxLevel(benchmark::State& state) {
 BENCHMARK(BM_GreyboxLevel)
     ->Args({1280, 720})
     ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A shipped cellar as the player sees it: the whole scene (lamps, bars, water, props, the HUD)
+// from a few spots of the route, the player's own flashlight lighting the view.
+void BM_CellarLevel(benchmark::State& state, const char* scene, std::vector<Vec3> spots) {
+    RuntimeOptions o;
+    o.render = true;
+    o.width = 1280;
+    o.height = 720;
+    o.seeded = true;
+    o.seed = 7;
+    Runtime rt(o);
+    auto* renderer = rt.world().module<Renderer>();
+    if (!renderer || !renderer->ready()) {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    if (!rt.loadScene(scene)) {
+        state.SkipWithError("the level did not load");
+        return;
+    }
+    GameObject* player = rt.world().findPath("Player");
+    int frame = 0;
+    auto step = [&] {
+        // Two seconds at each spot, turning slowly.
+        const Vec3& at = spots[static_cast<size_t>(frame / 120) % spots.size()];
+        player->transform().setPosition(at);
+        player->transform().setEulerAngles({0, static_cast<float>(frame % 120) * 1.5f, 0});
+        ++frame;
+        rt.step();
+        renderer->present();
+        renderer->finish();
+    };
+    for (int i = 0; i < Renderer::kSettleFrames + 2; ++i) step();
+    for (auto _ : state) step();
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["drawCalls"] = renderer->stats().drawCalls;
+    state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
+}
+BENCHMARK_CAPTURE(BM_CellarLevel, Level2, "Level2",
+                  std::vector<Vec3>{{12.0f, -2.05f, -10.5f},
+                                    {45.5f, -5.74f, -18.0f},
+                                    {22.5f, -5.74f, -3.5f},
+                                    {30.0f, -5.74f, -17.0f}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_CellarLevel, Level1, "Level1",
+                  std::vector<Vec3>{
+                      {5.0f, -2.05f, -5.5f}, {20.0f, -2.05f, -13.0f}, {20.0f, -5.74f, -13.0f}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
