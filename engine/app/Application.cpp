@@ -81,6 +81,10 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
     opts.headless = cmd.headless || !desktopRunner();
     opts.render = cmd.render;
     opts.fps = cmd.fps;
+    // A window holds its frame rate by drawing the 3D pass smaller when it must; headless
+    // frames are drawn at full size unless asked otherwise.
+    opts.renderScale = cmd.renderScale.value_or(1.0f);
+    opts.autoRenderScale = cmd.autoRenderScale || (!cmd.renderScale && !opts.headless);
     opts.prefsPath = cmd.prefs.empty() ? defaultPrefsPath(info) : cmd.prefs;
     if (cmd.seed) {
         opts.seeded = true;

@@ -11,7 +11,8 @@ namespace engine {
 const char* CommandLine::usage() {
     return "usage: vorrelle [--headless] [--render] [--scene NAME] [--seconds S] [--seed N] [--prefs FILE]\n"
            "                [--fps N] [--input FILE.json] [--watch PATH.Component.field]...\n"
-           "                [--set PATH.Component.field=VALUE]... [--screenshot FILE.png --at SECONDS]...";
+           "                [--set PATH.Component.field=VALUE]... [--screenshot FILE.png --at SECONDS]...\n"
+           "                [--render-scale 0.25..1|auto]";
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -90,6 +91,20 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
                 return false;
             }
             out.sets.push_back(v);
+        } else if (a == "--render-scale") {
+            if (!value(v)) return false;
+            if (v == "auto") {
+                out.autoRenderScale = true;
+                out.renderScale.reset();
+                continue;
+            }
+            if (!number(a, v, d)) return false;
+            if (d < 0.25 || d > 1) {
+                error = "--render-scale needs a number from 0.25 to 1 or \"auto\", got \"" + v + "\"";
+                return false;
+            }
+            out.autoRenderScale = false;
+            out.renderScale = static_cast<float>(d);
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             out.screenshots.push_back({v, -1});

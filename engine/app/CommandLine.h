@@ -23,6 +23,9 @@ struct CommandLine {
     std::vector<std::string> watches;
     std::vector<std::string> sets;
     std::vector<Screenshot> screenshots;
+    // --render-scale S (0.25 to 1) or "auto"; unset: auto in a window, 1 when headless.
+    std::optional<float> renderScale;
+    bool autoRenderScale = false;
     bool help = false;
 
     // False with a one-line message in error when the arguments are not understood.

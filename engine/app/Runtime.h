@@ -23,6 +23,8 @@ struct RuntimeOptions {
     bool render = false;  // draw frames even when headless (offscreen), for screenshots
     int fps = 60;         // fixed frame rate of headless runs
     int width = 1280, height = 720;
+    float renderScale = 1;         // the 3D pass's size as a fraction of the screen's
+    bool autoRenderScale = false;  // the renderer picks the scale that holds the frame rate
     std::vector<std::string> assetRoots;  // empty: the build's asset folders
     std::string prefsPath;                // empty: in-memory store
     bool seeded = false;

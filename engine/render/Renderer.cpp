@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -10,6 +12,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/app/Display.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -53,10 +56,8 @@ void releaseQueued() {
 
 namespace {
 
-GLuint compile(GLenum type, const char* body, bool es, std::string& log) {
-    const std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
-                                : "#version 330 core\n";
-    const std::string text = head + body;
+GLuint compile(GLenum type, const std::string& body, bool es, std::string& log) {
+    const std::string text = shaders::withHeader(body, es);
     const char* src = text.c_str();
     GLuint s = glCreateShader(type);
     glShaderSource(s, 1, &src, nullptr);
@@ -73,7 +74,8 @@ GLuint compile(GLenum type, const char* body, bool es, std::string& log) {
     return s;
 }
 
-GLuint buildProgram(const char* vs, const char* fs, bool es, const char* what) {
+GLuint buildProgram(const std::string& vs, const std::string& fs, bool es,
+                    const std::string& what) {
     std::string log;
     GLuint v = compile(GL_VERTEX_SHADER, vs, es, log);
     GLuint f = v ? compile(GL_FRAGMENT_SHADER, fs, es, log) : 0;
@@ -249,76 +251,104 @@ struct OverlayVertex {
     Color color;
 };
 
+// A program of the lit surface and what it holds: uniforms are per program, so each keeps
+// track of the frame, lights and material last given to it.
+struct LitProgram {
+    GLuint id = 0;
+    LitUniforms u{};
+    int points = -1, spots = 0;  // written-out light counts; -1 the looping shader
+    bool flat = false;
+    bool built = false, warmed = false;
+    std::uint64_t frame = 0;  // the frame whose shared values it holds
+    std::uint64_t lightsKey = ~0ull;
+    const Material* material = nullptr;
+};
+
+// A program that applies folded overlays (the last step, or HUD quads under the overlays).
+struct FoldProgram {
+    GLuint id = 0;
+    int overlays = 0;
+    bool built = false, warmed = false;
+    GLint screen = -1, texture = -1, exponent = -1, colors = -1;
+    GLint samplers[shaders::kMaxFoldedOverlays] = {-1, -1, -1, -1};
+};
+
+using Clock = std::chrono::steady_clock;
+double msSince(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
 }  // namespace
 
 struct Renderer::Impl {
     std::shared_ptr<GraphicsContext> context;
-    GLuint lit = 0, overlay = 0, depthOnly = 0;
+    bool es = false;
+    // Lit variants: kPointVariants × kSpotVariants, then the looping one, then flat.
+    std::vector<LitProgram> programs;
+    GLuint depthOnly = 0;
     GLint depthModel = -1, depthViewProjection = -1;
-    LitUniforms u{};
-    GLint overlayScreen = -1, overlayTexture = -1;
+    FoldProgram finals[shaders::kMaxFoldedOverlays + 1];  // by overlay count
+    FoldProgram overlays[shaders::kMaxFoldedOverlays + 1];
     GLuint repeatSampler = 0, clampSampler = 0;
-    GLuint overlayVao = 0, overlayVbo = 0;
-    // The brightness step: its program, a copy of the frame and an empty vertex array.
-    GLuint brightness = 0, frameCopy = 0, emptyVao = 0;
-    GLint brightnessExponent = -1, brightnessFrame = -1;
-    int copyW = 0, copyH = 0;
-    // Offscreen target (windowless contexts draw into it).
+    GLuint overlayVao = 0, overlayVbo = 0, emptyVao = 0;
+    // A zero-area triangle with the surface layout, drawn to warm variants.
+    GpuMesh warmMesh;
+    // Offscreen target (windowless contexts draw into it; windows draw into their own).
     GLuint fbo = 0, colorBuffer = 0, depthBuffer = 0;
     int targetW = 0, targetH = 0;
+    // The 3D pass's own target, when it goes through the last step.
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+    int sceneW = 0, sceneH = 0;
+    bool pending = false;  // the 3D pass waits in sceneColor for the last step
+    bool foldedLastFrame = false;
     GLsync lastFrame = nullptr;  // fence after the previous presented frame
     std::map<BatchKey, std::uint64_t> batchIds;
     std::unordered_map<std::uint64_t, Batch> batches;
     std::uint64_t nextBatch = 1;
+    std::uint64_t frame = 0;
     Stats stats;
     World* world = nullptr;
+    Shading shading = Shading::Variants;
+    float scale = 1;
+    bool autoScale = false;
+    // Automatic scale: the smoothed busy time of a frame, and when the scale last moved.
+    Clock::time_point frameStart{};
+    double busyMs = 0, smoothedMs = -1;
+    int framesSinceChange = 0;
 
-    GLuint framebuffer() const { return fbo; }
+    // The frame's values every lit program needs.
+    struct {
+        Mat4 viewProjection{1};
+        Vec3 eye{0}, directionalDirection{0, 1, 0}, directionalColor{0};
+        Color ambient, fogColor;
+        Vec4 fog{0};
+    } shared;
+
     void bindTarget();
+    void bindScene(int w, int h);
     void upload(Batch& b, const std::vector<MeshRenderer*>& members);
     void updateBatches(std::vector<MeshRenderer*>& dynamic,
                        std::vector<MeshRenderer*>& transparent);
     void setLights(const Camera& cam, const Frustum& frustum);
-    void useLightsFor(const Bounds& b);
+    unsigned lightMask(const Bounds& b) const;
+    LitProgram& programFor(unsigned mask);
+    LitProgram& build(LitProgram& p);
+    FoldProgram& build(FoldProgram& p, bool final);
+    void use(LitProgram& p, unsigned mask);
+    void setMaterial(LitProgram& p, const Material& m);
+    // The last step: the 3D frame (with brightness and `folded` overlays) onto the target.
+    void finishScene(const std::vector<const Quad2D*>& folded);
+    void bindOverlayTextures(const FoldProgram& p, const std::vector<const Quad2D*>& folded);
+    bool warmOne();
+    void adjustScale();
     // The lights chosen for the frame.
     struct {
         int points = 0, spots = 0;
         Vec4 pointPosition[kMaxPointLights];
         Vec3 pointColor[kMaxPointLights];
         Vec4 spotPosition[kMaxSpotLights], spotDirection[kMaxSpotLights], spotColor[kMaxSpotLights];
-        unsigned uploaded = ~0u;  // which of them the shader holds now
     } lights;
-    void setMaterial(const Material& m, const Material*& last);
-    void applyBrightness();
 };
-
-// Kept apart from the drawing of the scene so that any 3D pass ends the same way.
-void Renderer::Impl::applyBrightness() {
-    const float exponent = RenderSettings::brightnessExponent();
-    if (!brightness || std::abs(exponent - 1.0f) < 1e-4f) return;
-    if (!frameCopy) glGenTextures(1, &frameCopy);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, frameCopy);
-    if (copyW != targetW || copyH != targetH) {
-        copyW = targetW;
-        copyH = targetH;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, copyW, copyH, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
-    }
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, copyW, copyH);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glUseProgram(brightness);
-    glUniform1i(brightnessFrame, 0);
-    glUniform1f(brightnessExponent, exponent);
-    glBindSampler(0, clampSampler);
-    glBindVertexArray(emptyVao);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    ++stats.drawCalls;
-}
 
 void Renderer::Impl::bindTarget() {
     const int w = std::max(1, Screen::width()), h = std::max(1, Screen::height());
@@ -346,30 +376,97 @@ void Renderer::Impl::bindTarget() {
     glViewport(0, 0, w, h);
 }
 
+void Renderer::Impl::bindScene(int w, int h) {
+    if (!sceneFbo || w != sceneW || h != sceneH) {
+        if (!sceneFbo) {
+            glGenFramebuffers(1, &sceneFbo);
+            glGenTextures(1, &sceneColor);
+            glGenRenderbuffers(1, &sceneDepth);
+        }
+        glBindTexture(GL_TEXTURE_2D, sceneColor);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            Log::warning("Renderer: the 3D frame of ", w, "x", h, " is not usable");
+        sceneW = w;
+        sceneH = h;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, w, h);
+}
+
+LitProgram& Renderer::Impl::build(LitProgram& p) {
+    if (p.built) return p;
+    p.built = true;
+    const std::string what = p.flat ? std::string("flat surface")
+                             : p.points < 0
+                                 ? std::string("surface")
+                                 : "surface (" + std::to_string(p.points) + " point and " +
+                                       std::to_string(p.spots) + " spot lights)";
+    p.id = buildProgram(shaders::kLitVertex,
+                        shaders::litDefines(p.points, p.spots, p.flat) + shaders::kLitFragment, es,
+                        what);
+    if (p.id) p.u.find(p.id);
+    return p;
+}
+
+FoldProgram& Renderer::Impl::build(FoldProgram& p, bool final) {
+    if (p.built) return p;
+    p.built = true;
+    const std::string defines = shaders::overlayDefines(p.overlays);
+    p.id = final ? buildProgram(shaders::kFinalVertex, defines + shaders::kFinalFragment, es,
+                                "last step")
+                 : buildProgram(shaders::kOverlayVertex, defines + shaders::kOverlayFragment, es,
+                                "overlay");
+    if (!p.id) return p;
+    p.screen = glGetUniformLocation(p.id, "uScreen");
+    p.texture = glGetUniformLocation(p.id, final ? "uFrame" : "uTexture");
+    p.exponent = glGetUniformLocation(p.id, "uExponent");
+    p.colors = glGetUniformLocation(p.id, "uOverlayColor");
+    for (int i = 0; i < p.overlays; ++i)
+        p.samplers[i] = glGetUniformLocation(p.id, ("uOverlay" + std::to_string(i)).c_str());
+    glUseProgram(p.id);
+    glUniform1i(p.texture, 0);
+    for (int i = 0; i < p.overlays; ++i) glUniform1i(p.samplers[i], 1 + i);
+    return p;
+}
+
 Renderer::Renderer(std::shared_ptr<GraphicsContext> context) : impl_(std::make_unique<Impl>()) {
     Impl& m = *impl_;
     m.context = std::move(context);
+    if (const Runtime* rt = Runtime::current()) {
+        m.scale = std::clamp(rt->options().renderScale, 0.25f, 1.0f);
+        m.autoScale = rt->options().autoRenderScale;
+    }
     if (!m.context) return;
     m.context->makeCurrent();
-    const bool es = m.context->isES();
-    m.lit = buildProgram(shaders::kLitVertex, shaders::kLitFragment, es, "surface");
-    m.overlay = buildProgram(shaders::kOverlayVertex, shaders::kOverlayFragment, es, "overlay");
-    m.depthOnly = buildProgram(shaders::kDepthVertex, shaders::kDepthFragment, es, "depth");
-    m.brightness =
-        buildProgram(shaders::kBrightnessVertex, shaders::kBrightnessFragment, es, "brightness");
-    if (m.brightness) {
-        m.brightnessExponent = glGetUniformLocation(m.brightness, "uExponent");
-        m.brightnessFrame = glGetUniformLocation(m.brightness, "uFrame");
-    }
-    glGenVertexArrays(1, &m.emptyVao);
-    if (m.lit) m.u.find(m.lit);
+    m.es = m.context->isES();
+    for (int p : shaders::kPointVariants)
+        for (int s : shaders::kSpotVariants) {
+            LitProgram v;
+            v.points = p;
+            v.spots = s;
+            m.programs.push_back(v);
+        }
+    m.programs.push_back(LitProgram{});  // looping
+    LitProgram flat;
+    flat.flat = true;
+    m.programs.push_back(flat);
+    for (int k = 0; k <= shaders::kMaxFoldedOverlays; ++k)
+        m.finals[k].overlays = m.overlays[k].overlays = k;
+    // What the first frames need now; the other variants are built one per frame.
+    m.build(m.programs[m.programs.size() - 2]);
+    m.build(m.overlays[0], false);
+    m.build(m.finals[0], true);
+    m.depthOnly = buildProgram(shaders::kDepthVertex, shaders::kDepthFragment, m.es, "depth");
     if (m.depthOnly) {
         m.depthModel = glGetUniformLocation(m.depthOnly, "uModel");
         m.depthViewProjection = glGetUniformLocation(m.depthOnly, "uViewProjection");
-    }
-    if (m.overlay) {
-        m.overlayScreen = glGetUniformLocation(m.overlay, "uScreen");
-        m.overlayTexture = glGetUniformLocation(m.overlay, "uTexture");
     }
     glGenSamplers(1, &m.repeatSampler);
     glSamplerParameteri(m.repeatSampler, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -381,6 +478,7 @@ Renderer::Renderer(std::shared_ptr<GraphicsContext> context) : impl_(std::make_u
     glSamplerParameteri(m.clampSampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(m.clampSampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glSamplerParameteri(m.clampSampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenVertexArrays(1, &m.emptyVao);
     glGenVertexArrays(1, &m.overlayVao);
     glGenBuffers(1, &m.overlayVbo);
     glBindVertexArray(m.overlayVao);
@@ -395,6 +493,8 @@ Renderer::Renderer(std::shared_ptr<GraphicsContext> context) : impl_(std::make_u
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex),
                           reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
     glBindVertexArray(0);
+    const Vertex v{Vec3(0), Vec3(0, 0, -1), Vec2(0)};
+    engine::upload(m.warmMesh, {v, v, v}, {0, 1, 2});
 }
 
 Renderer::~Renderer() {
@@ -406,20 +506,27 @@ Renderer::~Renderer() {
     m.context->makeCurrent();
     if (m.lastFrame) glDeleteSync(m.lastFrame);
     for (auto& [id, b] : m.batches) release(b.gpu);
-    if (m.lit) glDeleteProgram(m.lit);
-    if (m.overlay) glDeleteProgram(m.overlay);
+    release(m.warmMesh);
+    for (LitProgram& p : m.programs)
+        if (p.id) glDeleteProgram(p.id);
+    for (FoldProgram* set : {m.finals, m.overlays})
+        for (int k = 0; k <= shaders::kMaxFoldedOverlays; ++k)
+            if (set[k].id) glDeleteProgram(set[k].id);
     if (m.depthOnly) glDeleteProgram(m.depthOnly);
-    if (m.brightness) glDeleteProgram(m.brightness);
-    if (m.frameCopy) glDeleteTextures(1, &m.frameCopy);
-    glDeleteVertexArrays(1, &m.emptyVao);
     glDeleteSamplers(1, &m.repeatSampler);
     glDeleteSamplers(1, &m.clampSampler);
     glDeleteVertexArrays(1, &m.overlayVao);
+    glDeleteVertexArrays(1, &m.emptyVao);
     glDeleteBuffers(1, &m.overlayVbo);
     if (m.fbo) {
         glDeleteFramebuffers(1, &m.fbo);
         glDeleteRenderbuffers(1, &m.colorBuffer);
         glDeleteRenderbuffers(1, &m.depthBuffer);
+    }
+    if (m.sceneFbo) {
+        glDeleteFramebuffers(1, &m.sceneFbo);
+        glDeleteTextures(1, &m.sceneColor);
+        glDeleteRenderbuffers(1, &m.sceneDepth);
     }
 }
 
@@ -440,19 +547,64 @@ void Renderer::frameSubmitted() {
     Impl& m = *impl_;
     if (!m.context) return;
     m.context->makeCurrent();
+    const auto waitStart = Clock::now();
     if (m.lastFrame) {
         glClientWaitSync(m.lastFrame, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(1'000'000'000));
         glDeleteSync(m.lastFrame);
     }
     m.lastFrame = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
+    m.busyMs += msSince(waitStart);
+    m.adjustScale();
 }
 
 bool Renderer::ready() const {
-    return impl_->lit && impl_->overlay;
+    const Impl& m = *impl_;
+    return m.programs.size() > 1 && m.programs[m.programs.size() - 2].id && m.overlays[0].id &&
+           m.finals[0].id;
 }
 const Renderer::Stats& Renderer::stats() const {
     return impl_->stats;
+}
+
+void Renderer::setRenderScale(float scale) {
+    impl_->scale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.0f) : 1.0f;
+}
+float Renderer::renderScale() const {
+    return impl_->scale;
+}
+void Renderer::setAutoRenderScale(bool on) {
+    impl_->autoScale = on;
+    impl_->smoothedMs = -1;
+}
+bool Renderer::autoRenderScale() const {
+    return impl_->autoScale;
+}
+void Renderer::setShading(Shading s) {
+    impl_->shading = s;
+}
+Renderer::Shading Renderer::shading() const {
+    return impl_->shading;
+}
+
+void Renderer::Impl::adjustScale() {
+    const double busy = busyMs;
+    busyMs = 0;
+    if (!autoScale) return;
+    const int fps = Display::targetFrameRate() > 0 ? Display::targetFrameRate() : 60;
+    const double budget = 1000.0 / fps;
+    smoothedMs = smoothedMs < 0 ? busy : smoothedMs * 0.9 + busy * 0.1;
+    // Steps of 5 %, at most every 20 frames: the smoothed time has settled by then.
+    if (++framesSinceChange < 20) return;
+    float next = scale;
+    if (smoothedMs > budget * 0.95)
+        next = std::max(kMinAutoScale, scale - 0.05f);
+    else if (smoothedMs < budget * 0.7)
+        next = std::min(1.0f, scale + 0.05f);
+    if (next != scale) {
+        scale = next;
+        framesSinceChange = 0;
+    }
 }
 
 void Renderer::Impl::upload(Batch& b, const std::vector<MeshRenderer*>& members) {
@@ -589,29 +741,24 @@ void Renderer::Impl::setLights(const Camera& cam, const Frustum& frustum) {
         lights.spotDirection[i] = Vec4(l.transform().forward(), cosOuter);
         lights.spotColor[i] = Vec4(Vec3(l.color) * l.intensity(), cosInner);
     }
-    lights.uploaded = ~0u;
     if (directional) {
-        const Vec3 towards = -directional->transform().forward();
-        glUniform3fv(u.directionalDirection, 1, glm::value_ptr(towards));
-        const Vec3 c = Vec3(directional->color) * directional->intensity();
-        glUniform3fv(u.directionalColor, 1, glm::value_ptr(c));
+        shared.directionalDirection = -directional->transform().forward();
+        shared.directionalColor = Vec3(directional->color) * directional->intensity();
     } else {
-        glUniform3f(u.directionalColor, 0, 0, 0);
+        shared.directionalColor = Vec3(0);
     }
-    const Color amb = RenderSettings::ambientColor();
-    glUniform3f(u.ambient, amb.r, amb.g, amb.b);
-    glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
-    const Color fc = RenderSettings::fogColor();
-    glUniform3f(u.fogColor, fc.r, fc.g, fc.b);
+    shared.ambient = RenderSettings::ambientColor();
+    shared.eye = eye;
+    shared.fogColor = RenderSettings::fogColor();
     const FogMode mode = RenderSettings::fogMode();
-    glUniform4f(u.fog,
-                mode == FogMode::None          ? 0.0f
-                : mode == FogMode::Exponential ? 1.0f
-                                               : 2.0f,
-                RenderSettings::fogDensity(), RenderSettings::fogStart(), RenderSettings::fogEnd());
+    shared.fog =
+        Vec4(mode == FogMode::None          ? 0.0f
+             : mode == FogMode::Exponential ? 1.0f
+                                            : 2.0f,
+             RenderSettings::fogDensity(), RenderSettings::fogStart(), RenderSettings::fogEnd());
 }
 
-void Renderer::Impl::useLightsFor(const Bounds& b) {
+unsigned Renderer::Impl::lightMask(const Bounds& b) const {
     // Only the lights whose reach touches the surface's box are shaded for it.
     auto reaches = [&](const Vec4& posRange) {
         const Vec3 p(posRange);
@@ -623,8 +770,44 @@ void Renderer::Impl::useLightsFor(const Bounds& b) {
         if (reaches(lights.pointPosition[i])) mask |= 1u << i;
     for (int i = 0; i < lights.spots; ++i)
         if (reaches(lights.spotPosition[i])) mask |= 1u << (kMaxPointLights + i);
-    if (mask == lights.uploaded) return;
-    lights.uploaded = mask;
+    return mask;
+}
+
+LitProgram& Renderer::Impl::programFor(unsigned mask) {
+    const size_t looping = programs.size() - 2;
+    if (shading == Shading::Flat) return build(programs.back());
+    if (shading == Shading::Reference) return build(programs[looping]);
+    const int np = std::popcount(mask & ((1u << kMaxPointLights) - 1));
+    const int ns = std::popcount(mask >> kMaxPointLights);
+    const int spotVariants = static_cast<int>(std::size(shaders::kSpotVariants));
+    if (ns >= spotVariants) return build(programs[looping]);
+    size_t i = 0;
+    while (shaders::kPointVariants[i] < np) ++i;
+    LitProgram& p =
+        build(programs[i * static_cast<size_t>(spotVariants) + static_cast<size_t>(ns)]);
+    return p.id ? p : build(programs[looping]);
+}
+
+void Renderer::Impl::use(LitProgram& p, unsigned mask) {
+    if (p.frame != frame) {
+        p.frame = frame;
+        p.lightsKey = ~0ull;
+        p.material = nullptr;
+        const LitUniforms& u = p.u;
+        glUniform1i(u.texture, 0);
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(shared.viewProjection));
+        glUniform3fv(u.directionalDirection, 1, glm::value_ptr(shared.directionalDirection));
+        glUniform3fv(u.directionalColor, 1, glm::value_ptr(shared.directionalColor));
+        glUniform3f(u.ambient, shared.ambient.r, shared.ambient.g, shared.ambient.b);
+        glUniform3fv(u.cameraPosition, 1, glm::value_ptr(shared.eye));
+        glUniform3f(u.fogColor, shared.fogColor.r, shared.fogColor.g, shared.fogColor.b);
+        glUniform4fv(u.fog, 1, glm::value_ptr(shared.fog));
+    }
+    if (p.flat || p.lightsKey == mask) return;
+    p.lightsKey = mask;
+    // The lights in the mask, then (written-out variants) unlit slots up to the variant's count.
+    const int slotsP = p.points < 0 ? kMaxPointLights : p.points;
+    const int slotsS = p.points < 0 ? kMaxSpotLights : p.spots;
     Vec4 pp[kMaxPointLights], sp[kMaxSpotLights], sd[kMaxSpotLights], sc[kMaxSpotLights];
     Vec3 pc[kMaxPointLights];
     int np = 0, ns = 0;
@@ -639,38 +822,65 @@ void Renderer::Impl::useLightsFor(const Bounds& b) {
             sd[ns] = lights.spotDirection[i];
             sc[ns++] = lights.spotColor[i];
         }
-    glUniform1i(u.pointCount, np);
-    if (np) {
-        glUniform4fv(u.pointPosition, np, glm::value_ptr(pp[0]));
-        glUniform3fv(u.pointColor, np, glm::value_ptr(pc[0]));
+    const int fillP = p.points < 0 ? np : slotsP, fillS = p.points < 0 ? ns : slotsS;
+    for (int i = np; i < fillP; ++i) {
+        pp[i] = Vec4(0);  // reaches nothing: the shader returns at once
+        pc[i] = Vec3(0);
     }
-    glUniform1i(u.spotCount, ns);
-    if (ns) {
-        glUniform4fv(u.spotPosition, ns, glm::value_ptr(sp[0]));
-        glUniform4fv(u.spotDirection, ns, glm::value_ptr(sd[0]));
-        glUniform4fv(u.spotColor, ns, glm::value_ptr(sc[0]));
+    for (int i = ns; i < fillS; ++i) {
+        sp[i] = Vec4(0);
+        sd[i] = Vec4(0, 0, 1, 1);
+        sc[i] = Vec4(0, 0, 0, 1);
+    }
+    glUniform1i(p.u.pointCount, np);
+    glUniform1i(p.u.spotCount, ns);
+    if (fillP) {
+        glUniform4fv(p.u.pointPosition, fillP, glm::value_ptr(pp[0]));
+        glUniform3fv(p.u.pointColor, fillP, glm::value_ptr(pc[0]));
+    }
+    if (fillS) {
+        glUniform4fv(p.u.spotPosition, fillS, glm::value_ptr(sp[0]));
+        glUniform4fv(p.u.spotDirection, fillS, glm::value_ptr(sd[0]));
+        glUniform4fv(p.u.spotColor, fillS, glm::value_ptr(sc[0]));
     }
 }
 
-void Renderer::Impl::setMaterial(const Material& m, const Material*& last) {
-    if (&m == last) return;
-    last = &m;
+void Renderer::Impl::setMaterial(LitProgram& p, const Material& m) {
+    if (&m == p.material) return;
+    p.material = &m;
     const Texture& t = m.mainTexture ? *m.mainTexture : *Texture::white();
     glBindTexture(GL_TEXTURE_2D, textureId(t));
-    glUniform4fv(u.color, 1, glm::value_ptr(m.color));
-    glUniform3f(u.emission, m.emission.r, m.emission.g, m.emission.b);
-    glUniform4f(u.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
+    glUniform4fv(p.u.color, 1, glm::value_ptr(m.color));
+    glUniform3f(p.u.emission, m.emission.r, m.emission.g, m.emission.b);
+    glUniform4f(p.u.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
                 m.textureOffset.y);
 }
 
 void Renderer::render() {
     Impl& m = *impl_;
     m.stats = Stats{};
+    m.pending = false;
     if (!m.context) return;
+    m.frameStart = Clock::now();
     m.context->makeCurrent();
     m.world = world_;
+    ++m.frame;
     gpu::releaseQueued();
     m.bindTarget();
+
+    // Straight into the target when no last step is wanted; the overlays of the frame are
+    // not known yet (the UI pass comes after), so last frame's tell whether to expect them.
+    const float exponent = RenderSettings::brightnessExponent();
+    const bool reference = m.shading == Shading::Reference;
+    const float scale = reference ? 1.0f : m.scale;
+    const bool viaScene =
+        scale < 1.0f || std::abs(exponent - 1.0f) >= 1e-4f || (m.foldedLastFrame && !reference);
+    const int sw = std::max(1, static_cast<int>(std::lround(m.targetW * scale)));
+    const int sh = std::max(1, static_cast<int>(std::lround(m.targetH * scale)));
+    if (viaScene) m.bindScene(sw, sh);
+    m.stats.sceneWidth = viaScene ? sw : m.targetW;
+    m.stats.sceneHeight = viaScene ? sh : m.targetH;
+    m.pending = viaScene;
 
     Camera* cam = Camera::main();
     if (cam && cam->gameObject().world() != world_) cam = nullptr;
@@ -679,11 +889,13 @@ void Renderer::render() {
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!cam || !m.lit) return;
+    if (!cam || !ready()) return;
 
     const Mat4 viewProjection = cam->projectionMatrix() * cam->viewMatrix();
     const Frustum frustum(viewProjection);
     const Vec3 eye = cam->transform().position();
+    m.shared.viewProjection = viewProjection;
+    m.setLights(*cam, frustum);
 
     std::vector<MeshRenderer*> dynamic, transparent;
     m.updateBatches(dynamic, transparent);
@@ -696,28 +908,28 @@ void Renderer::render() {
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
 
-    // Opaque: merged batches and single renderers, grouped by texture then material.
+    // Opaque: merged batches and single renderers, grouped by shader variant, texture, material.
     struct Draw {
+        LitProgram* program;
         const Texture* texture;
         const Material* material;
         float distance;
         const Batch* batch;
         MeshRenderer* renderer;
-        Bounds bounds;
+        unsigned lights;
     };
     std::vector<Draw> draws;
     draws.reserve(m.batches.size() + dynamic.size());
-    for (auto& [id, b] : m.batches) {
-        if (!b.gpu.count || !frustum.sees(b.bounds)) continue;
-        draws.push_back({b.material->mainTexture.get(), b.material.get(),
-                         glm::length(b.bounds.centre() - eye), &b, nullptr, b.bounds});
-    }
+    auto add = [&](const Bounds& b, const Material* mat, const Batch* batch, MeshRenderer* r) {
+        const unsigned mask = m.lightMask(b);
+        draws.push_back({&m.programFor(mask), mat->mainTexture.get(), mat,
+                         glm::length(b.centre() - eye), batch, r, mask});
+    };
+    for (auto& [id, b] : m.batches)
+        if (b.gpu.count && frustum.sees(b.bounds)) add(b.bounds, b.material.get(), &b, nullptr);
     for (MeshRenderer* r : dynamic) {
         const Bounds wb = r->worldBounds();
-        if (!frustum.sees(wb)) continue;
-        const Material* mat = r->sharedMaterial().get();
-        draws.push_back(
-            {mat->mainTexture.get(), mat, glm::length(wb.centre() - eye), nullptr, r, wb});
+        if (frustum.sees(wb)) add(wb, r->sharedMaterial().get(), nullptr, r);
     }
 
     const Mat4 identity(1.0f);
@@ -751,24 +963,28 @@ void Renderer::render() {
         glDepthMask(GL_FALSE);
     }
     std::sort(draws.begin(), draws.end(), [](const Draw& a, const Draw& b) {
-        return std::tie(a.texture, a.material, a.distance) <
-               std::tie(b.texture, b.material, b.distance);
+        return std::tie(a.program, a.texture, a.material, a.distance) <
+               std::tie(b.program, b.texture, b.material, b.distance);
     });
 
-    glUseProgram(m.lit);
-    glUniform1i(m.u.texture, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, m.repeatSampler);
-    glUniformMatrix4fv(m.u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    m.setLights(*cam, frustum);
-
-    const Material* last = nullptr;
+    LitProgram* current = nullptr;
     bool identitySet = false;
+    auto select = [&](LitProgram& p, unsigned mask) {
+        if (&p != current) {
+            glUseProgram(p.id);
+            current = &p;
+            identitySet = false;
+            ++m.stats.programSwitches;
+        }
+        m.use(p, mask);
+    };
     auto drawRenderer = [&](MeshRenderer& r) {
         const Mat4 model = r.transform().localToWorldMatrix();
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix4fv(m.u.model, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(m.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+        glUniformMatrix4fv(current->u.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
         identitySet = false;
         const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
         if (mirrored) glFrontFace(GL_CCW);
@@ -780,12 +996,12 @@ void Renderer::render() {
         m.stats.triangles += static_cast<long long>(r.mesh->indices().size() / 3);
     };
     for (const Draw& d : draws) {
-        m.setMaterial(*d.material, last);
-        m.useLightsFor(d.bounds);
+        select(*d.program, d.lights);
+        m.setMaterial(*d.program, *d.material);
         if (d.batch) {
             if (!identitySet) {
-                glUniformMatrix4fv(m.u.model, 1, GL_FALSE, glm::value_ptr(identity));
-                glUniformMatrix3fv(m.u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
+                glUniformMatrix4fv(current->u.model, 1, GL_FALSE, glm::value_ptr(identity));
+                glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, glm::value_ptr(identity3));
                 identitySet = true;
             }
             glBindVertexArray(d.batch->gpu.vao);
@@ -815,8 +1031,9 @@ void Renderer::render() {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (auto& [dist, r, bounds] : order) {
-            m.setMaterial(*r->sharedMaterial(), last);
-            m.useLightsFor(bounds);
+            const unsigned mask = m.lightMask(bounds);
+            select(m.programFor(mask), mask);
+            m.setMaterial(*current, *r->sharedMaterial());
             drawRenderer(*r);
             ++m.stats.transparentDraws;
         }
@@ -824,19 +1041,149 @@ void Renderer::render() {
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);
-    m.applyBrightness();
 }
+
+void Renderer::Impl::bindOverlayTextures(const FoldProgram& p,
+                                         const std::vector<const Quad2D*>& folded) {
+    Vec4 colors[shaders::kMaxFoldedOverlays];
+    for (int i = 0; i < p.overlays; ++i) {
+        const Quad2D& q = *folded[static_cast<size_t>(i)];
+        glActiveTexture(GL_TEXTURE1 + i);
+        glBindTexture(GL_TEXTURE_2D, textureId(q.texture ? *q.texture : *Texture::white()));
+        glBindSampler(1 + i, clampSampler);
+        colors[i] = Vec4(q.color.r, q.color.g, q.color.b, q.color.a);
+    }
+    if (p.overlays) {
+        glUniform4fv(p.colors, p.overlays, glm::value_ptr(colors[0]));
+        glUniform2f(p.screen, static_cast<float>(targetW), static_cast<float>(targetH));
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void Renderer::Impl::finishScene(const std::vector<const Quad2D*>& folded) {
+    if (!pending) return;
+    pending = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glViewport(0, 0, targetW, targetH);
+    FoldProgram& p = build(finals[folded.size()], true);
+    FoldProgram& prog = p.id ? p : finals[0];
+    const std::vector<const Quad2D*> none;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(prog.id);
+    bindOverlayTextures(prog, prog.overlays ? folded : none);
+    glUniform1f(prog.exponent, RenderSettings::brightnessExponent());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneColor);
+    glBindSampler(0, clampSampler);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+    stats.foldedOverlays = prog.overlays;
+}
+
+// Builds and warms the next variant not yet warmed: a draw of nothing with the state it is
+// used with makes the driver compile it. False when all are warm.
+bool Renderer::Impl::warmOne() {
+    for (LitProgram& p : programs) {
+        if (p.warmed) continue;
+        p.warmed = true;
+        if (!build(p).id) return true;
+        if (sceneFbo) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(p.id);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textureId(*Texture::white()));
+        glBindSampler(0, repeatSampler);
+        glBindVertexArray(warmMesh.vao);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        return true;
+    }
+    // The overlay steps are light for the driver: building them is enough.
+    for (int k = 0; k <= shaders::kMaxFoldedOverlays; ++k)
+        for (const bool final : {true, false}) {
+            FoldProgram& p = final ? finals[k] : overlays[k];
+            if (p.warmed) continue;
+            p.warmed = true;
+            build(p, final);
+            return true;
+        }
+    return false;
+}
+
+void Renderer::warmAll() {
+    Impl& m = *impl_;
+    if (!m.context) return;
+    m.context->makeCurrent();
+    while (m.warmOne()) {
+    }
+    glFinish();
+}
+
+int Renderer::variantsToWarm() const {
+    const Impl& m = *impl_;
+    int n = 0;
+    for (const LitProgram& p : m.programs) n += !p.warmed;
+    for (int k = 0; k <= shaders::kMaxFoldedOverlays; ++k)
+        n += !m.finals[k].warmed + !m.overlays[k].warmed;
+    return n;
+}
+
+namespace {
+// A quad the last step can take: it covers the whole screen with its whole texture.
+bool foldable(const Quad2D& q, int w, int h) {
+    const bool clipped = q.clip.z > q.clip.x && q.clip.w > q.clip.y;
+    return !clipped && q.min.x <= 0.5f && q.min.y <= 0.5f && q.max.x >= w - 0.5f &&
+           q.max.y >= h - 0.5f && q.uvMin == Vec2(0) && q.uvMax == Vec2(1);
+}
+}  // namespace
 
 void Renderer::present() {
     Impl& m = *impl_;
     DrawList2D& list = DrawList2D::frame();
-    if (!m.context || !m.overlay || list.quads().empty()) {
+    if (!m.context) {
         list.clear();
         return;
     }
     m.context->makeCurrent();
-    m.bindTarget();
     const auto& quads = list.quads();
+    // The first run of full-screen quads goes into the last step when the 3D frame waits for
+    // it; quads before the run take the run's effect in their own shader.
+    size_t runStart = quads.size(), runEnd = quads.size();
+    if (m.shading != Shading::Reference) {
+        for (size_t i = 0; i < quads.size(); ++i)
+            if (foldable(quads[i], m.targetW, m.targetH)) {
+                runStart = runEnd = i;
+                while (runEnd < quads.size() && runEnd - runStart < shaders::kMaxFoldedOverlays &&
+                       foldable(quads[runEnd], m.targetW, m.targetH))
+                    ++runEnd;
+                break;
+            }
+    }
+    m.foldedLastFrame = runStart < runEnd;
+    if (!m.pending) runStart = runEnd = quads.size();
+    std::vector<const Quad2D*> folded;
+    for (size_t i = runStart; i < runEnd; ++i) folded.push_back(&quads[i]);
+    m.bindTarget();
+    m.finishScene(folded);
+    if (quads.empty() || !m.overlays[0].id) {
+        list.clear();
+        if (m.warmOne()) glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
+        m.busyMs += msSince(m.frameStart);
+        return;
+    }
     std::vector<OverlayVertex> v;
     v.reserve(quads.size() * 6);
     for (const Quad2D& q : quads) {
@@ -850,22 +1197,35 @@ void Renderer::present() {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(m.overlay);
-    glUniform2f(m.overlayScreen, static_cast<float>(m.targetW), static_cast<float>(m.targetH));
-    glUniform1i(m.overlayTexture, 0);
+    FoldProgram& under = m.build(m.overlays[folded.size()], false);
+    FoldProgram* program = nullptr;
+    auto useProgram = [&](FoldProgram& p) {
+        if (program == &p) return;
+        program = &p;
+        glUseProgram(p.id);
+        glUniform2f(p.screen, static_cast<float>(m.targetW), static_cast<float>(m.targetH));
+        m.bindOverlayTextures(p, folded);
+    };
     glActiveTexture(GL_TEXTURE0);
     glBindSampler(0, m.clampSampler);
     glBindVertexArray(m.overlayVao);
     glBindBuffer(GL_ARRAY_BUFFER, m.overlayVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(OverlayVertex)),
                  v.data(), GL_STREAM_DRAW);
-    // One draw per run of quads with the same texture and clip rectangle, in the order added.
+    // One draw per run of quads with the same texture, clip rectangle and program, in order.
     size_t start = 0;
     while (start < quads.size()) {
+        if (start == runStart) {
+            start = runEnd;
+            continue;
+        }
+        const bool beneath = start < runStart && under.id;
+        const size_t limit = start < runStart ? runStart : quads.size();
         size_t end = start + 1;
-        while (end < quads.size() && quads[end].texture == quads[start].texture &&
+        while (end < limit && quads[end].texture == quads[start].texture &&
                quads[end].clip == quads[start].clip)
             ++end;
+        useProgram(beneath ? under : m.overlays[0]);
         const Quad2D& q = quads[start];
         const Texture& t = q.texture ? *q.texture : *Texture::white();
         glBindTexture(GL_TEXTURE_2D, textureId(t));
@@ -888,6 +1248,8 @@ void Renderer::present() {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     list.clear();
+    m.warmOne();
+    m.busyMs += msSince(m.frameStart);
 }
 
 std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) {
@@ -895,6 +1257,8 @@ std::vector<std::uint8_t> Renderer::readPixels(int& width, int& height) {
     width = height = 0;
     if (!m.context || !m.targetW) return {};
     m.context->makeCurrent();
+    // A frame nobody presented still gets its last step (without overlays).
+    m.finishScene({});
     glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
     width = m.targetW;
     height = m.targetH;

@@ -1,6 +1,9 @@
 #pragma once
 // Shader sources, written once for GLSL 330 core and GLSL ES 3.00: the renderer puts the
-// #version line (and the ES precision lines) in front.
+// #version line (and the ES precision lines) in front (withHeader).
+#include <string>
+#include <vector>
+
 namespace engine::shaders {
 
 // Forward shading: one directional light, spot lights (the flashlight), point lights,
@@ -29,6 +32,10 @@ void main() {
 }
 )";
 
+// The lit surface. Built in variants (litFragment): LIGHTS_WRITTEN_OUT with POINT_LIGHTS and
+// SPOT_LIGHTS fixed, each light's term written out, so a surface pays only for the lights that
+// reach it; without it, loops over uPointCount and uSpotCount (any number up to the arrays).
+// FLAT draws the material colour alone, the baseline benchmarks compare against.
 inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -59,26 +66,37 @@ float falloff(float d, float range) {
     return w * w / (1.0 + 10.0 * x2);
 }
 
+vec3 spotLight(int i, vec3 n) {
+    vec3 toLight = uSpotPosition[i].xyz - vWorld;
+    float d2 = dot(toLight, toLight);
+    if (d2 >= uSpotPosition[i].w * uSpotPosition[i].w) return vec3(0.0);
+    float d = sqrt(d2);
+    vec3 l = toLight / max(d, 1e-4);
+    float cone = smoothstep(uSpotDirection[i].w, uSpotColor[i].w, dot(-l, uSpotDirection[i].xyz));
+    return uSpotColor[i].rgb * (max(dot(n, l), 0.0) * cone * falloff(d, uSpotPosition[i].w));
+}
+
+vec3 pointLight(int i, vec3 n) {
+    vec3 toLight = uPointPosition[i].xyz - vWorld;
+    float d2 = dot(toLight, toLight);
+    if (d2 >= uPointPosition[i].w * uPointPosition[i].w) return vec3(0.0);
+    float d = sqrt(d2);
+    return uPointColor[i] * (max(dot(n, toLight / max(d, 1e-4)), 0.0) * falloff(d, uPointPosition[i].w));
+}
+
 void main() {
+#ifdef FLAT
+    fragColor = uColor;
+#else
     vec4 albedo = texture(uTexture, vUv) * uColor;
     vec3 n = normalize(vNormal);
     vec3 light = uAmbient + uDirectionalColor * max(dot(n, uDirectionalDirection), 0.0);
-    for (int i = 0; i < uSpotCount; ++i) {
-        vec3 toLight = uSpotPosition[i].xyz - vWorld;
-        float d2 = dot(toLight, toLight);
-        if (d2 >= uSpotPosition[i].w * uSpotPosition[i].w) continue;
-        float d = sqrt(d2);
-        vec3 l = toLight / max(d, 1e-4);
-        float cone = smoothstep(uSpotDirection[i].w, uSpotColor[i].w, dot(-l, uSpotDirection[i].xyz));
-        light += uSpotColor[i].rgb * (max(dot(n, l), 0.0) * cone * falloff(d, uSpotPosition[i].w));
-    }
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 toLight = uPointPosition[i].xyz - vWorld;
-        float d2 = dot(toLight, toLight);
-        if (d2 >= uPointPosition[i].w * uPointPosition[i].w) continue;
-        float d = sqrt(d2);
-        light += uPointColor[i] * (max(dot(n, toLight / max(d, 1e-4)), 0.0) * falloff(d, uPointPosition[i].w));
-    }
+#ifdef LIGHTS_WRITTEN_OUT
+    LIGHT_TERMS
+#else
+    for (int i = 0; i < uSpotCount; ++i) light += spotLight(i, n);
+    for (int i = 0; i < uPointCount; ++i) light += pointLight(i, n);
+#endif
     vec3 c = albedo.rgb * light + uEmission;
     if (uFog.x > 0.5) {
         float dist = length(vWorld - uCameraPosition);
@@ -87,6 +105,7 @@ void main() {
         c = mix(uFogColor, c, keep);
     }
     fragColor = vec4(c, albedo.a);
+#endif
 }
 )";
 
@@ -118,17 +137,64 @@ void main() {
 }
 )";
 
+// With OVERLAYS > 0 (see kOverlayFold), a quad that lies under full-screen overlays takes
+// their effect on its own colour, so that the overlays need not be drawn over it.
 inline constexpr const char* kOverlayFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
 layout(location = 0) out vec4 fragColor;
 uniform sampler2D uTexture;
-void main() { fragColor = texture(uTexture, vUv) * vColor; }
+void main() {
+    fragColor = texture(uTexture, vUv) * vColor;
+#if OVERLAYS > 0
+    vec4 fold = overlayFold(gl_FragCoord.xy / uScreen);
+    fragColor.rgb = fragColor.rgb * fold.a + fold.rgb;
+#endif
+}
 )";
 
-// Brightness: the 3D frame, copied aside, drawn back with each channel raised to uExponent.
-// One triangle covers the screen; it needs no vertex data.
-inline constexpr const char* kBrightnessVertex = R"(
+// Full-screen overlays (vignette, blood, fades) folded into one per-pixel step: over a colour
+// x they give x × F + G (F in alpha, G in rgb), as blending them one by one would.
+inline constexpr const char* kOverlayFold = R"(
+#if OVERLAYS > 0
+uniform vec2 uScreen;
+uniform vec4 uOverlayColor[OVERLAYS];
+uniform sampler2D uOverlay0;
+#if OVERLAYS > 1
+uniform sampler2D uOverlay1;
+#endif
+#if OVERLAYS > 2
+uniform sampler2D uOverlay2;
+#endif
+#if OVERLAYS > 3
+uniform sampler2D uOverlay3;
+#endif
+void overlayOver(inout vec4 fg, vec4 o) {
+    fg.rgb = fg.rgb * (1.0 - o.a) + o.rgb * o.a;
+    fg.a *= 1.0 - o.a;
+}
+vec4 overlayFold(vec2 uv) {
+    vec4 fg = vec4(0.0, 0.0, 0.0, 1.0);
+    overlayOver(fg, texture(uOverlay0, uv) * uOverlayColor[0]);
+#if OVERLAYS > 1
+    overlayOver(fg, texture(uOverlay1, uv) * uOverlayColor[1]);
+#endif
+#if OVERLAYS > 2
+    overlayOver(fg, texture(uOverlay2, uv) * uOverlayColor[2]);
+#endif
+#if OVERLAYS > 3
+    overlayOver(fg, texture(uOverlay3, uv) * uOverlayColor[3]);
+#endif
+    return fg;
+}
+#endif
+)";
+
+// The last step over the 3D frame, drawn from the frame's own texture (smaller than the
+// screen when the render scale is below 1, and then stretched over it): each channel raised to
+// the player's brightness exponent, then the folded overlays. One triangle covers the screen;
+// it needs no vertex data.
+inline constexpr const char* kFinalVertex = R"(
 out vec2 vUv;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
@@ -137,12 +203,39 @@ void main() {
 }
 )";
 
-inline constexpr const char* kBrightnessFragment = R"(
+inline constexpr const char* kFinalFragment = R"(
 in vec2 vUv;
 layout(location = 0) out vec4 fragColor;
 uniform sampler2D uFrame;
 uniform float uExponent;
-void main() { fragColor = vec4(pow(texture(uFrame, vUv).rgb, vec3(uExponent)), 1.0); }
+void main() {
+    vec3 c = texture(uFrame, vUv).rgb;
+    if (uExponent != 1.0) c = pow(c, vec3(uExponent));
+#if OVERLAYS > 0
+    vec4 fold = overlayFold(vUv);
+    c = c * fold.a + fold.rgb;
+#endif
+    fragColor = vec4(c, 1.0);
+}
 )";
+
+// The light counts the lit surface has variants for; a draw takes the smallest that holds
+// the lights reaching it (more spot lights than the largest: the looping shader).
+inline constexpr int kPointVariants[] = {0, 1, 2, 4, 8};
+inline constexpr int kSpotVariants[] = {0, 1};
+inline constexpr int kMaxFoldedOverlays = 4;
+
+// A shader's text for one language: #version (and precision) first, then the defines.
+std::string withHeader(const std::string& body, bool es, const std::string& defines = {});
+// The defines of a lit variant: points < 0 is the looping shader.
+std::string litDefines(int points, int spots, bool flat = false);
+std::string overlayDefines(int overlays);
+
+struct ProgramSource {
+    std::string name;
+    std::string vertex, fragment;  // bodies with their defines, without the #version header
+};
+// Every program the renderer can build, for checking them all against both languages.
+std::vector<ProgramSource> allPrograms();
 
 }  // namespace engine::shaders

@@ -50,6 +50,8 @@ TEST_F(CommandLine, BadArgumentsGiveOneClearLineAndStatusTwo) {
         {"--screenshot a.png", "needs --at SECONDS"},
         {"--at 2", "--at must follow a --screenshot"},
         {"--set nothing", "--set needs PATH.Component.field=VALUE"},
+        {"--render-scale 2", "--render-scale needs a number from 0.25 to 1 or \"auto\""},
+        {"--render-scale soon", "--render-scale needs a number"},
     };
     for (auto& c : cases) {
         const Result r = run(base() + c[0]);

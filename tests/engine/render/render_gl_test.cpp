@@ -267,4 +267,112 @@ TEST_F(Frame, OverlayQuadsLandWhereTheirRectanglesSay) {
     }
 }
 
+// Largest difference of any channel between two frames of the same size.
+int largestDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    int most = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+        most = std::max(most, std::abs(int(a[i]) - int(b[i])));
+    return a.size() == b.size() ? most : 256;
+}
+
+// Surfaces shaded by the variant for the lights reaching them look as the looping shader
+// draws them, whatever the number of lights: a row of pillars under lamps of several ranges,
+// so that each pillar is reached by a different set.
+TEST_F(Frame, LightVariantsLookLikeTheLoopingShader) {
+    RenderSettings::setAmbientColor({0.05f, 0.05f, 0.05f, 1});
+    box({0, 0, 9}, {40, 30, 0.2f}, {0.8f, 0.7f, 0.6f, 1});
+    for (int i = 0; i < 12; ++i) box({-11.0f + 2.0f * i, -1, 7}, {0.8f, 4, 0.8f});
+    const struct {
+        int points, spots;
+    } cases[] = {{0, 0}, {1, 0}, {2, 1}, {3, 1}, {5, 0}, {8, 1}, {4, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.points << " point, " << c.spots << " spot lights");
+        std::vector<GameObject*> made;
+        for (int i = 0; i < c.points; ++i) {
+            auto& o = rt->world().createObject("Lamp");
+            o.transform().setPosition({-10.0f + 2.7f * i, 1.0f, 6.0f});
+            auto& l = o.addComponent<Light>();
+            l.range = 2.0f + 1.5f * (i % 3);
+            l.color = Color(1, 0.5f + 0.06f * i, 0.3f, 1);
+            made.push_back(&o);
+        }
+        for (int i = 0; i < c.spots; ++i) {
+            Light& l = flashlight();
+            l.transform().setLocalEulerAngles({0, i ? 12.0f : -8.0f, 0});
+            made.push_back(&l.gameObject());
+        }
+        renderer->setShading(Renderer::Shading::Variants);
+        draw();
+        draw();
+        const auto variants = pixels;
+        const int switches = renderer->stats().programSwitches;
+        renderer->setShading(Renderer::Shading::Reference);
+        draw();
+        EXPECT_LE(largestDifference(variants, pixels), 1);
+        if (c.points > 1 && c.spots < 2) {
+            EXPECT_GT(switches, 1);  // the lights differ from draw to draw
+        }
+        for (GameObject* o : made) rt->world().destroy(*o);
+        rt->step();
+    }
+    renderer->setShading(Renderer::Shading::Variants);
+}
+
+// Full-screen overlays are folded into the last step, and a quad drawn before them (the
+// joystick under the vignette) takes their effect in its own shader: the frame is the one that
+// blending each overlay in turn gives. At a render scale below 1 the 3D view is drawn smaller
+// and stretched, while quads stay sharp.
+TEST_F(Frame, FoldedOverlaysAndRenderScaleKeepThePicture) {
+    RenderSettings::setAmbientColor({0.5f, 0.4f, 0.3f, 1});
+    box({0, 0, 6}, {8, 8, 0.2f}, {1, 1, 1, 1});
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float d = glm::length(Vec2(x - 15.5f, y - 15.5f)) / 22.0f;
+            px.insert(px.end(), {0, 0, 0, std::uint8_t(std::min(1.0f, d) * 255)});
+        }
+    const auto vignette = Texture::fromPixels(32, 32, px);
+    auto frameWith = [&] {
+        Quad2D stick;
+        stick.min = {10, 10};
+        stick.max = {60, 60};
+        stick.color = {0.9f, 0.9f, 1, 0.55f};
+        Quad2D blood;
+        blood.max = {160, 120};
+        blood.color = {0.7f, 0, 0, 0.3f};
+        Quad2D dark = blood;
+        dark.texture = vignette.get();
+        dark.color = {1, 1, 1, 0.85f};
+        Quad2D digit = stick;
+        digit.min = {100, 80};
+        digit.max = {140, 110};
+        digit.color = {1, 1, 1, 1};
+        rt->step();
+        for (const Quad2D& q : {stick, blood, dark, digit}) DrawList2D::frame().add(q);
+        renderer->present();
+        pixels = renderer->readPixels(w, h);
+    };
+    frameWith();
+    frameWith();
+    const auto folded = pixels;
+    EXPECT_EQ(renderer->stats().foldedOverlays, 2);
+    renderer->setShading(Renderer::Shading::Reference);
+    frameWith();
+    EXPECT_EQ(renderer->stats().foldedOverlays, 0);
+    const auto blended = pixels;
+    EXPECT_LE(largestDifference(folded, blended), 2);
+    EXPECT_GT(at(80, 60).r, at(2, 2).r + 20);  // the vignette darkens the corners
+
+    renderer->setShading(Renderer::Shading::Variants);
+    renderer->setRenderScale(0.5f);
+    frameWith();
+    EXPECT_EQ(renderer->stats().sceneWidth, 80);
+    EXPECT_EQ(renderer->stats().sceneHeight, 60);
+    double sum = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) sum += std::abs(int(pixels[i]) - int(blended[i]));
+    EXPECT_LT(sum / double(pixels.size()), 2.0);
+    EXPECT_EQ(at(120, 95), Vec4(255, 255, 255, 255));  // the digit's quad, at full size
+    renderer->setRenderScale(1);
+}
+
 }  // namespace
