@@ -108,7 +108,7 @@ struct Level3Frames : ::testing::Test {
 
 TEST_F(Level3Frames, FourSpotsOfTheVaultAndItsEnd) {
     // 1. The gallery of burial niches, a candle in each, running away from the antechamber.
-    standAt(12.5f, kUpperFloor, -4.5f, 90);
+    standAt(12.5f, kUpperFloor, -5.4f, 62);
     expectReadable(draw("level3-1-gallery"), "gallery");
     // What drawing this view costs in software GL at this size (reported, not judged).
     const auto t0 = std::chrono::steady_clock::now();
@@ -116,8 +116,8 @@ TEST_F(Level3Frames, FourSpotsOfTheVaultAndItsEnd) {
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::printf("Level3 gallery at %dx%d: %.1f frames a second\n", kWidth, kHeight, 120 / s);
 
-    // 2. The library's rotten shelves from its door.
-    standAt(38.5f, kUpperFloor, -14.7f, 200);
+    // 2. Down an aisle of the library's rotten shelves to the lectern's candle.
+    standAt(36.0f, kUpperFloor, -15.2f, 182);
     expectReadable(draw("level3-2-library"), "library");
 
     // 3. The crypt gate, shut, with its message showing while the player stands before it.

@@ -118,9 +118,9 @@ TEST_F(Vault, EveryStagedPieceFiresWhereItStands) {
         {"figure at the embalmer's door", 38.5f, kLower, -11.8f, "whisper", "Staged/DoorwayTrigger",
          0.1, true},
         {"niche door slams", 33.5f, kLower, -15.0f, "slam", "Staged/NicheHead", 0.1, false},
-        {"face in the nursery mirror", 39.5f, kLower, -20.2f, "sighting_far",
+        {"face in the nursery mirror", 39.5f, kLower, -19.3f, "sighting_far",
          "Staged/MirrorTrigger", 1.2, false},
-        {"girl across the well turns", 26.5f, kLower, -19.6f, "laugh_girl", "Staged/WellGirl", 0.5,
+        {"girl across the well turns", 26.5f, kLower, -18.7f, "laugh_girl", "Staged/WellGirl", 0.5,
          true},
     };
     for (const Piece& p : pieces) {
@@ -214,6 +214,18 @@ TEST_F(Vault, EveryStagedPieceFiresWhereItStands) {
     EXPECT_FALSE(gone("CryptGate/Gate")) << "the gate rises before it goes";
     run(3.3);
     EXPECT_TRUE(gone("CryptGate/Gate"));
+
+    // Past the gate she crawls out between the sarcophagi and screams as she reaches the dark by
+    // the tomb door; what crawled is gone.
+    const int screams = plays("scream");
+    standAt(19.5f, kLower, -15.0f, -90);
+    GameObject* crawl = at("Staged/CryptCrawlPath/CryptCrawl");
+    ASSERT_TRUE(crawl);
+    EXPECT_TRUE(crawl->activeSelf());
+    run(1.9);
+    EXPECT_EQ(plays("scream"), screams + 1);
+    EXPECT_TRUE(gone("Staged/CryptCrawlPath/CryptCrawl"));
+    EXPECT_TRUE(gone("Staged/CryptCrawlTrigger"));
 
     // Her body falling down the well is sent back to her rectangle.
     set("Vorrelle.NPCMovement.youAreDead=false");

@@ -825,3 +825,79 @@ INSTANTIATE_TEST_SUITE_P(Difficulties, Level2Play,
                              return std::get<0>(run.param) + "Seed" +
                                     std::to_string(std::get<1>(run.param));
                          });
+
+// The family vault on one difficulty under one seed of its draws (where the crypt key, the face,
+// the bang and the rising head are).
+struct Level3Play : Play, ::testing::TestWithParam<std::tuple<std::string, int>> {
+    Level3Play() : Play(static_cast<std::uint64_t>(std::get<1>(GetParam()))) {}
+    void TearDown() override { TearDownPlay(); }
+};
+
+// Won from the menu by touches through the crypt gate, which lifting the crypt key winds up, to
+// the tomb door; the balance rises by the difficulty's reward. On Easy Vorrelle stalks the bot
+// for the first half of its pick-ups, and it keeps alive by looking away; the bot cannot outwit
+// her for long, so she is then held back in the antechamber the route has left behind; on
+// Medium and Hard she is held back from the start.
+TEST_P(Level3Play, WonFromTheMenuByTouchesThroughTheGateAndPaidTheLevelsReward) {
+    constexpr int kLivePickUps = 6;
+    const std::string difficulty = std::get<0>(GetParam());
+    Prefs::setInt("stcPoints", 700);
+    Prefs::setInt("lv3Unlocked", 1);
+    ASSERT_NO_FATAL_FAILURE(startLevel("Level3", difficulty));
+    auto holdBack = [&] {
+        for (const char* f : {"moveSpeed=0", "minimumRange=0", "middleRange=0", "maximumRange=0",
+                              "youAreDead=true"})
+            set(std::string("Vorrelle.NPCMovement.") + f);
+    };
+    const bool easy = difficulty == "Easy";
+    if (!easy) holdBack();
+    std::string key = difficulty;
+    key[0] = static_cast<char>(std::tolower(key[0]));
+    const int reward = std::stoi(field("VorrelleEnd.VorrelleEndScript." + key + "Points"));
+    rt.runFor(1.0);
+    const double start = Time::time();
+    const std::string draw = "crypt key at place " + field("CryptKeys.RandomObjectPlace.number") +
+                             ", face " + field("Staged/Faces.RandomFaceScare.number");
+
+    LogCapture log;
+    Bot bot(rt);
+    ASSERT_TRUE(bot.ready());
+    double liveUntil = easy ? -1 : start;
+    int liveFor = 0;
+    auto* health = w.findPath("Player")->getComponent<game::PlayerHealth>();
+    float lowest = 100;
+    bot.afterPickUp = [&](int n) {
+        lowest = std::min(lowest, health->health);
+        if (easy && liveUntil < 0 && n >= kLivePickUps) {
+            liveUntil = Time::time();
+            liveFor = n;
+            holdBack();
+            // Back in the antechamber, which the route has left behind for good.
+            w.findPath("Vorrelle")->transform().setPosition({2.5f, -2.152f, -6.5f});
+            w.module<Physics>()->syncTransforms();
+        }
+    };
+    const std::string outcome = bot.playThrough();
+    ASSERT_EQ(outcome, "") << ::testing::PrintToString(bot.diary());
+    EXPECT_EQ(bot.books(), 8);
+    EXPECT_EQ(w.findPath("CryptGate/Gate"), nullptr) << "the gate still stands";
+    bot.letGo();
+    ASSERT_TRUE(rt.runUntil([&] { return log.containsInfo("scene Menu loaded"); }, 16));
+    EXPECT_NEAR(Time::time() - bot.finalTouch(), 14.0, kFrame + 1e-6);
+    EXPECT_EQ(Prefs::getInt("stcPoints"), 700 + reward);
+    std::printf(
+        "Level3 on %s, seed %d (%s): won in %.1f s, Vorrelle live for %.1f s (%d pick-ups, %d "
+        "dodges), lowest health %.0f: %s\n",
+        difficulty.c_str(), std::get<1>(GetParam()), draw.c_str(), bot.finalTouch() - start,
+        liveUntil - start, liveFor, bot.dodges(), lowest,
+        ::testing::PrintToString(bot.diary()).c_str());
+    RecordProperty("seconds_vorrelle_live", std::to_string(liveUntil - start));
+}
+
+INSTANTIATE_TEST_SUITE_P(Difficulties, Level3Play,
+                         ::testing::Combine(::testing::Values("Easy", "Medium", "Hard"),
+                                            ::testing::Values(3, 8)),
+                         [](const auto& run) {
+                             return std::get<0>(run.param) + "Seed" +
+                                    std::to_string(std::get<1>(run.param));
+                         });
