@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/menu/SettingsMenu.h"
 #include "game/state/GameNames.h"
 
 using namespace engine;
@@ -16,6 +17,7 @@ namespace {
 struct Page {
     const char* scene;
     std::vector<const char*> shown;
+    int settingsTab = -1;  // the settings page's tab to show
 };
 
 const Page kPages[] = {
@@ -31,6 +33,11 @@ const Page kPages[] = {
     {"Menu", {"Canvas/HelpMenu"}},
     {"Menu", {"Canvas/Consent"}},
     {"Menu", {"Canvas/QuitMenu"}},
+    {"Menu", {"Canvas/Settings"}, 0},
+    {"Menu", {"Canvas/Settings"}, 1},
+    {"Menu", {"Canvas/Settings"}, 2},
+    {"DoorTest", {"LevelHud/Settings"}, 0},
+    {"DoorTest", {"LevelHud/Settings"}, 1},
     {"DoorTest", {"LevelHud/Options"}},
     {"DoorTest", {"LevelHud/AreYouSure"}},
     {"DoorTest", {"LevelHud/QuitMenu"}},
@@ -42,7 +49,7 @@ const Page kPages[] = {
 const char* kPageRoots[] = {"Canvas/MainMenu",   "Canvas/LevelsMenu", "Canvas/DifficultyMenu",
                             "Canvas/PointsMenu", "Canvas/HelpMenu",   "Canvas/Consent",
                             "Canvas/QuitMenu",   "LevelHud/Options",  "LevelHud/AreYouSure",
-                            "LevelHud/QuitMenu"};
+                            "LevelHud/QuitMenu", "Canvas/Settings",   "LevelHud/Settings"};
 
 bool overlaps(const Rect& a, const Rect& b) {
     return a.x < b.x + b.width - 1 && b.x < a.x + a.width - 1 && a.y < b.y + b.height - 1 &&
@@ -61,12 +68,13 @@ void collect(GameObject& o, std::vector<GameObject*>& out) {
 // fits the screen, no text spills out of its box, and buttons of a page neither overlap nor
 // shrink below a finger.
 TEST(MenuLayout, EveryPageFitsPhoneTabletAndDesktopScreens) {
-    const Vec2 screens[] = {{2400, 1080}, {1280, 720}, {1024, 768}, {1920, 1080},
+    const Vec2 screens[] = {{2400, 1080}, {1280, 720}, {1024, 768},  {1920, 1080},
                             {1600, 1200}, {720, 1280}, {1080, 2400}, {768, 1024}};
     for (const Vec2 size : screens) {
         for (const Page& page : kPages) {
             SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)) + " " +
-                         page.scene + " " + page.shown.back());
+                         page.scene + " " + page.shown.back() + " " +
+                         std::to_string(page.settingsTab));
             RuntimeOptions options;
             options.width = int(size.x);
             options.height = int(size.y);
@@ -80,6 +88,11 @@ TEST(MenuLayout, EveryPageFitsPhoneTabletAndDesktopScreens) {
                 for (const char* root : kPageRoots)
                     if (child->path() == root) child->setActive(false);
             for (const char* path : page.shown) rt.world().findPath(path)->setActive(true);
+            if (page.settingsTab >= 0)
+                rt.world()
+                    .findPath(page.shown.back())
+                    ->getComponent<game::SettingsMenu>()
+                    ->showTab(page.settingsTab);
             rt.step();
             rt.step();
 
@@ -100,8 +113,8 @@ TEST(MenuLayout, EveryPageFitsPhoneTabletAndDesktopScreens) {
                     EXPECT_LE(r.x + r.width, size.x) << o->path();
                     EXPECT_LE(r.y + r.height, size.y) << o->path();
                     // Big enough for a finger: a share of the screen's shorter side.
-                    EXPECT_GE(r.height, (size.y >= size.x ? 0.045f : 0.065f) *
-                                            std::min(size.x, size.y))
+                    EXPECT_GE(r.height,
+                              (size.y >= size.x ? 0.045f : 0.065f) * std::min(size.x, size.y))
                         << o->path();
                     std::string pageOf;
                     for (const char* root : kPageRoots)

@@ -1,0 +1,241 @@
+#include "game/menu/SettingsMenu.h"
+
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/audio/MenuSounds.h"
+#include "game/menu/MenuCalls.h"
+#include "game/player/CameraFollowExample.h"
+#include "game/state/saveSensitivityData.h"
+
+namespace game {
+using engine::GameObject;
+using engine::Vec2;
+
+namespace {
+constexpr const char* kTabNames[] = {"Picture & sound", "Controls", "Keys"};
+const engine::Color kNameColour(0xd8 / 255.0f, 0xcd / 255.0f, 0xbb / 255.0f, 1);
+const engine::Color kValueColour(0xe8 / 255.0f, 0xd8 / 255.0f, 0xd2 / 255.0f, 1);
+
+GameObject& place(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 size,
+                  Vec2 position) {
+    GameObject& o = parent.world()->createObject(name, &parent);
+    auto& r = o.addComponent<engine::RectTransform>();
+    r.setAnchors(anchor, anchor);
+    r.pivot = pivot;
+    r.setSizeDelta(size);
+    r.setAnchoredPosition(position);
+    return o;
+}
+
+engine::Text& label(GameObject& o, const std::string& text, int size, engine::TextAnchor align,
+                    const engine::Color& colour, bool bold) {
+    auto& t = o.addComponent<engine::Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.alignment = align;
+    t.color = colour;
+    t.bold = bold;
+    return t;
+}
+
+engine::Button& button(GameObject& parent, const std::string& name, const std::string& text,
+                       Vec2 size, Vec2 position, engine::Text** caption = nullptr) {
+    GameObject& o = place(parent, name, {0, 1}, {0, 0.5f}, size, position);
+    o.addComponent<engine::Image>().sprite = engine::Texture::load("textures/ui_button.png");
+    auto& b = o.addComponent<engine::Button>();
+    GameObject& l = place(o, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, size, {0, 0});
+    engine::Text& t = label(l, text, 27, engine::TextAnchor::MiddleCenter, kNameColour, true);
+    if (caption) *caption = &t;
+    return b;
+}
+
+std::string percent(int v) {
+    return std::to_string(v) + " %";
+}
+std::string onOff(int v) {
+    return v ? "On" : "Off";
+}
+std::string signedNumber(int v) {
+    return (v > 0 ? "+" : "") + std::to_string(v);
+}
+}  // namespace
+
+void SettingsMenu::awake() {
+    if (!rows) engine::Log::warning("SettingsMenu on ", gameObject().path(), " has no rows object");
+}
+
+void SettingsMenu::openOver(const std::string& page) {
+    GameObject* parent = gameObject().parent();
+    returnTo = parent ? parent->findChild(page) : nullptr;
+    if (!returnTo)
+        engine::Log::warning("SettingsMenu on ", gameObject().path(), ": no page \"", page,
+                             "\" beside it");
+    open();
+}
+
+void SettingsMenu::open() {
+    if (!ljudHolder)
+        if (auto* sounds = engine::World::current()->findComponent<MenuSounds>())
+            ljudHolder = &sounds->gameObject();
+    buttonClick(ljudHolder);
+    gameObject().setActive(true);
+    hide(returnTo);
+    showTab(0);
+}
+
+void SettingsMenu::close() {
+    buttonClick(ljudHolder);
+    waiting_ = -1;
+    gameObject().setActive(false);
+    show(returnTo);
+}
+
+void SettingsMenu::showTab(int tab) {
+    const int tabs = pcSettings ? 3 : 2;
+    tab_ = std::clamp(tab, 0, tabs - 1);
+    waiting_ = -1;
+    build();
+}
+
+void SettingsMenu::buildTabs() {
+    if (tabsBuilt_ || !tabs) return;
+    tabsBuilt_ = true;
+    const int count = pcSettings ? 3 : 2;
+    const float width = 270, gap = 20;
+    const float left = -(count * width + (count - 1) * gap) / 2;
+    for (int i = 0; i < count; ++i) {
+        GameObject& o = place(*tabs, kTabNames[i], {0.5f, 0.5f}, {0, 0.5f}, {width, kButtonHeight},
+                              {left + i * (width + gap), 0});
+        o.addComponent<engine::Image>().sprite = engine::Texture::load("textures/ui_button.png");
+        auto& b = o.addComponent<engine::Button>();
+        b.onClick.addListener([this, i] {
+            buttonClick(ljudHolder);
+            showTab(i);
+        });
+        GameObject& l =
+            place(o, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {width, kButtonHeight}, {0, 0});
+        label(l, kTabNames[i], 24, engine::TextAnchor::MiddleCenter, kNameColour, true);
+    }
+}
+
+void SettingsMenu::build() {
+    buildTabs();
+    if (!rows) return;
+    for (GameObject* c : rows->children()) engine::destroy(*c);
+    rows_.clear();
+    namespace s = settings;
+    auto fov = [](int v) { return std::to_string(v) + "°"; };
+    auto size = [](int v) { return std::string(v == 0 ? "Small" : v == 1 ? "Medium" : "Large"); };
+    if (tab_ == 0) {
+        rows_ = {{&s::brightness, "Brightness", 10, signedNumber},
+                 {&s::masterVolume, "Volume", 10, percent},
+                 {&s::musicVolume, "Music", 10, percent},
+                 {&s::effectsVolume, "Effects", 10, percent},
+                 {&s::captions, "Captions", 1, onOff},
+                 {&s::captionSize, "Caption size", 1, size}};
+    } else if (tab_ == 1) {
+        rows_ = {{&s::invertLook, "Invert look", 1, onOff},
+                 {&s::touchSensitivity, "Touch look speed", 10,
+                  [](int v) { return std::to_string(v); }}};
+        if (pcSettings) {
+            rows_.push_back({&s::mouseSensitivity, "Mouse speed", 10, percent});
+            rows_.push_back({&s::stickSensitivity, "Controller look", 10, percent});
+            rows_.push_back({&s::fieldOfView, "Field of view", 5, fov});
+        }
+    } else {
+        for (const auto& [setting, name] : {std::pair{&s::keyForward, "Forward"},
+                                            {&s::keyBack, "Back"},
+                                            {&s::keyLeft, "Left"},
+                                            {&s::keyRight, "Right"},
+                                            {&s::keyInteract, "Open door"},
+                                            {&s::keyRun, "Run"}})
+            rows_.push_back({setting, name, 0, nullptr, true});
+    }
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        Row& row = rows_[i];
+        GameObject& r = place(*rows, row.name, {0, 1}, {0, 1}, {660, kRowHeight},
+                              {0, -static_cast<float>(i) * kRowHeight});
+        GameObject& name =
+            place(r, "Name", {0, 1}, {0, 0.5f}, {300, kButtonHeight}, {0, -kRowHeight / 2});
+        label(name, row.name, 24, engine::TextAnchor::MiddleLeft, kNameColour, false);
+        if (row.isKey) {
+            engine::Text* caption = nullptr;
+            engine::Button& b =
+                button(r, "Key", "", {280, kButtonHeight}, {320, -kRowHeight / 2}, &caption);
+            row.value = caption;
+            b.onClick.addListener([this, i] {
+                buttonClick(ljudHolder);
+                waiting_ = static_cast<int>(i);
+                refresh();
+            });
+            continue;
+        }
+        engine::Button& less = button(r, "Less", "−", {64, kButtonHeight}, {310, -kRowHeight / 2});
+        GameObject& value =
+            place(r, "Value", {0, 1}, {0, 0.5f}, {200, kButtonHeight}, {380, -kRowHeight / 2});
+        row.value = &label(value, "", 24, engine::TextAnchor::MiddleCenter, kValueColour, true);
+        engine::Button& more = button(r, "More", "+", {64, kButtonHeight}, {590, -kRowHeight / 2});
+        less.onClick.addListener([this, i] { change(i, -1); });
+        more.onClick.addListener([this, i] { change(i, +1); });
+    }
+    if (calibration) calibration->setActive(tab_ == 0);
+    refresh();
+}
+
+void SettingsMenu::store(const Setting& s, int value) {
+    settings::write(s, value);
+    // A level's holder is what the look uses now; the store is what it starts from next time.
+    if (&s == &settings::touchSensitivity)
+        if (auto* look = engine::World::current()->findComponent<CameraFollowExample>())
+            if (saveSensitivityData* holder = look->SensData.get())
+                holder->sliderValue = static_cast<float>(settings::read(s));
+}
+
+void SettingsMenu::change(size_t i, int direction) {
+    if (i >= rows_.size() || rows_[i].isKey) return;
+    buttonClick(ljudHolder);
+    const Setting& s = *rows_[i].setting;
+    store(s, settings::read(s) + direction * rows_[i].step);
+    refresh();
+}
+
+void SettingsMenu::refresh() {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        Row& row = rows_[i];
+        if (!row.value) continue;
+        if (row.isKey)
+            row.value->text = static_cast<int>(i) == waiting_
+                                  ? "Press a key"
+                                  : engine::keyName(settings::readKey(*row.setting));
+        else
+            row.value->text = row.show(settings::read(*row.setting));
+    }
+    if (calibrationMark) {
+        const float shade = engine::RenderSettings::applyBrightness(kMarkShade);
+        calibrationMark->color = engine::Color(shade, shade, shade, 1);
+    }
+}
+
+void SettingsMenu::update() {
+    refresh();  // the store may change beneath the page (the options slider)
+    if (waiting_ < 0 || static_cast<size_t>(waiting_) >= rows_.size()) return;
+    using engine::Key;
+    if (engine::Input::getKeyDown(Key::Escape) || engine::Input::getKeyDown(Key::PadB)) {
+        waiting_ = -1;
+        return;
+    }
+    for (int k = 1; k < static_cast<int>(Key::Count); ++k) {
+        const Key key = static_cast<Key>(k);
+        if (key == Key::F11 || key == Key::Start || key >= Key::PadA) continue;
+        if (!engine::Input::getKeyDown(key)) continue;
+        settings::writeKey(*rows_[static_cast<size_t>(waiting_)].setting, key);
+        waiting_ = -1;
+        return;
+    }
+}
+
+ENGINE_COMPONENT(SettingsMenu)
+
+}  // namespace game
