@@ -87,10 +87,11 @@ void MenuNavigator::move(Vec2 dir) {
 }
 
 void MenuNavigator::navigate() {
-    if (Input::touchCount() > 0 && Input::lastDevice() == Input::Device::Touch) {
-        highlight(nullptr);
-        return;
-    }
+    for (const Touch& t : Input::touches())
+        if (t.phase == TouchPhase::Began && t.fingerId != UI::kCentreTapFinger) {
+            highlight(nullptr);  // a finger needs no highlight
+            return;
+        }
     Vec2 dir(0);
     if (Input::getKeyDown(Key::Up)) dir = Vec2(0, 1);
     if (Input::getKeyDown(Key::Down)) dir = Vec2(0, -1);

@@ -434,11 +434,11 @@ bool UI::centreTapSourceHeld() const {
            (Input::cursorCaptured() && Input::getMouseButton(0));
 }
 
-void UI::driveCentreTaps() {
+void UI::driveCentreTaps(bool padClaimed) {
     const Vec2 centre(static_cast<float>(Screen::width()) * 0.5f,
                       static_cast<float>(Screen::height()) * 0.5f);
     if (!centreTap_) {
-        const bool pad = Input::getKeyDown(Key::PadA) && !padClaimed();
+        const bool pad = Input::getKeyDown(Key::PadA) && !padClaimed;
         if (Input::getActionDown(InputAction::Interact) || pad ||
             (Input::cursorCaptured() && Input::getMouseButtonDown(0))) {
             padTapsCentre_ = pad;
@@ -457,8 +457,10 @@ void UI::beginFrame() {
     runLayout();
     routeTouches();
     driveKeyboardSticks();
+    // A press of A that a menu takes is no tap, even when the menu it pressed closes.
+    const bool padClaimed = activeNavigator() != nullptr;
     driveNavigation();
-    driveCentreTaps();
+    driveCentreTaps(padClaimed);
 }
 
 void UI::advanceFades() {

@@ -113,9 +113,8 @@ class UI : public Module {
                  Vec2 scale);
     void routeTouches();
     void driveKeyboardSticks();
-    void driveCentreTaps();
+    void driveCentreTaps(bool padClaimed);
     void driveNavigation();
-    bool padClaimed() { return activeNavigator() != nullptr; }
     bool centreTapSourceHeld() const;
     void endKeyboardPressOn(GameObject& target);
     GameObject* handlerObjectFor(GameObject* hit) const;
