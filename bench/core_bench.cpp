@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "engine/Engine.h"
+#include "Baseline.h"
 #include "engine/app/Runtime.h"
+#include "engine/core/Assets.h"
 
 using namespace engine;
 
@@ -46,6 +48,9 @@ void BM_Frame(benchmark::State& state) {
     rt.step();
     for (auto _ : state) rt.step();
     state.counters["objects"] = static_cast<double>(w.objectCount());
+    // Against a frame of an empty world: what the objects cost beyond the frame itself.
+    Runtime empty;
+    bench::ratio(state, "vsEmptyFrame", [&] { rt.step(); }, [&] { empty.step(); });
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
@@ -71,6 +76,13 @@ void BM_LoadScene2000(benchmark::State& state) {
     Runtime rt(o);
     Log::setEchoToStderr(false);
     for (auto _ : state) benchmark::DoNotOptimize(rt.loadScene("Big"));
+    // Against reading and parsing the same file: what building the objects adds.
+    bench::ratio(
+        state, "vsParsingTheJson", [&] { benchmark::DoNotOptimize(rt.loadScene("Big")); },
+        [&] {
+            const auto text = Assets::readText("scenes/Big.json");
+            benchmark::DoNotOptimize(nlohmann::json::parse(text.value_or("{}")));
+        });
     Log::setEchoToStderr(true);
     state.counters["objects"] = static_cast<double>(rt.world().objectCount());
     fs::remove_all(root);

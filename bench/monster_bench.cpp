@@ -2,6 +2,8 @@
 // line casts and obstacle rays included. Goal: 20 µs or less.
 #include <benchmark/benchmark.h>
 
+#include "Baseline.h"
+
 #include "engine/Engine.h"
 #include "engine/app/Runtime.h"
 #include "engine/physics/Physics.h"
@@ -50,6 +52,15 @@ struct TestLevel {
         npc->update();
         health->update();
     }
+    // Against one line cast from her to him, the least a frame of hers needs.
+    void compare(benchmark::State& state) {
+        auto* physics = engine::Physics::current();
+        const engine::Vec3 from = vorrelle->transform().position();
+        const engine::Vec3 to = player->transform().position();
+        bench::ratio(
+            state, "vsOneLineCast", [&] { frame(); },
+            [&] { benchmark::DoNotOptimize(physics->linecast(from, to)); });
+    }
 };
 
 // He looks away: she chases with both obstacle rays; his health takes a recovery step.
@@ -58,6 +69,7 @@ void BM_MonsterHealthFrame_LookingAway(benchmark::State& state) {
     if (!lv.ok()) return state.SkipWithError("TestLevel did not load");
     if (!lv.check(false)) return state.SkipWithError("she does not chase");
     for (auto _ : state) lv.frame();
+    lv.compare(state);
 }
 BENCHMARK(BM_MonsterHealthFrame_LookingAway);
 
@@ -69,6 +81,7 @@ void BM_MonsterHealthFrame_SeenNearPaused(benchmark::State& state) {
     lv.health->seeVorrelleFreeze = true;
     if (!lv.check(true)) return state.SkipWithError("she is not seen");
     for (auto _ : state) lv.frame();
+    lv.compare(state);
 }
 BENCHMARK(BM_MonsterHealthFrame_SeenNearPaused);
 
@@ -89,6 +102,8 @@ void BM_MonsterHealthFrame_SeenNearPulling(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    lv.health->stopAllSequences();
+    lv.compare(state);
 }
 BENCHMARK(BM_MonsterHealthFrame_SeenNearPulling);
 
@@ -99,6 +114,7 @@ void BM_MonsterHealthFrame_SeenFarPaused(benchmark::State& state) {
     lv.health->seeVorrelleFreeze = true;
     if (!lv.check(true)) return state.SkipWithError("she is not seen");
     for (auto _ : state) lv.frame();
+    lv.compare(state);
 }
 BENCHMARK(BM_MonsterHealthFrame_SeenFarPaused);
 

@@ -7,9 +7,11 @@
 #include <random>
 #include <vector>
 
+#include "Baseline.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsInternal.h"
 
 using namespace engine;
 
@@ -50,6 +52,23 @@ struct Level {
     }
 };
 
+// One raw Bullet sweep of the player's capsule over a frame's walk: the least a move costs.
+auto sweepOnce(Level& level, GameObject& player, float dt) {
+    auto shape = std::make_shared<btCapsuleShape>(0.5f, 1.0f);
+    return [&level, &player, shape, dt] {
+        const Vec3 p = player.transform().position();
+        btTransform from, to;
+        from.setIdentity();
+        to.setIdentity();
+        from.setOrigin(btVector3(p.x, p.y, p.z));
+        const Vec3 e = p + Vec3(4, -9.81f, 4) * dt;
+        to.setOrigin(btVector3(e.x, e.y, e.z));
+        btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
+        level.physics.impl().world.convexSweepTest(shape.get(), from, to, cb);
+        benchmark::DoNotOptimize(cb.m_closestHitFraction);
+    };
+}
+
 void BM_Raycast1000x20(benchmark::State& state) {
     Level level;
     struct Ray {
@@ -63,11 +82,26 @@ void BM_Raycast1000x20(benchmark::State& state) {
         r.dir = glm::normalize(Vec3(std::cos(a), level.uniform(-0.2f, 0.1f), std::sin(a)));
     }
     int hits = 0;
-    for (auto _ : state) {
+    auto ours = [&] {
         for (const Ray& r : rays) hits += level.physics.raycast(r.origin, r.dir, 20).has_value();
         benchmark::DoNotOptimize(hits);
-    }
+    };
+    for (auto _ : state) ours();
     state.counters["hitRate"] = double(hits) / (double(state.iterations()) * rays.size());
+    // Against Bullet's own ray test over the same world.
+    btCollisionWorld& world = level.physics.impl().world;
+    auto bullet = [&] {
+        for (const Ray& r : rays) {
+            const btVector3 from(r.origin.x, r.origin.y, r.origin.z);
+            const Vec3 end = r.origin + r.dir * 20.0f;
+            const btVector3 to(end.x, end.y, end.z);
+            btCollisionWorld::ClosestRayResultCallback cb(from, to);
+            world.rayTest(from, to, cb);
+            hits += cb.hasHit();
+        }
+        benchmark::DoNotOptimize(hits);
+    };
+    bench::ratio(state, "vsBulletRayTest", ours, bullet);
 }
 BENCHMARK(BM_Raycast1000x20)->Unit(benchmark::kMicrosecond);
 
@@ -79,12 +113,14 @@ void BM_CapsuleMove(benchmark::State& state) {
     const float dt = Time::deltaTime();
     float heading = 0;
     int n = 0;
-    for (auto _ : state) {
+    auto ours = [&] {
         // Walk at 4 units a second under gravity, turning now and then; bump into what is there.
         if (++n % 90 == 0) heading += 1.3f;
         cc.move(Vec3(4 * std::cos(heading), -9.81f, 4 * std::sin(heading)) * dt);
-    }
+    };
+    for (auto _ : state) ours();
     state.counters["grounded"] = cc.isGrounded();
+    bench::ratio(state, "vsOneBulletSweep", ours, sweepOnce(level, player, dt));
 }
 BENCHMARK(BM_CapsuleMove)->Unit(benchmark::kMicrosecond);
 
@@ -100,11 +136,13 @@ void BM_CapsuleMoveAlongWall(benchmark::State& state) {
     auto& cc = player.addComponent<CharacterController>();
     const float dt = Time::deltaTime();
     int n = 0;
-    for (auto _ : state) {
+    auto ours = [&] {
         if (++n % 600 == 0) player.transform().setPosition({-1, 1.02f, 0});
         cc.move(Vec3(3, -9.81f, 3) * dt);
-    }
+    };
+    for (auto _ : state) ours();
     state.counters["sliding"] = (cc.collisionFlags() & kCollidedSides) != 0;
+    bench::ratio(state, "vsOneBulletSweep", ours, sweepOnce(level, player, dt));
 }
 BENCHMARK(BM_CapsuleMoveAlongWall)->Unit(benchmark::kMicrosecond);
 
@@ -133,7 +171,7 @@ void BM_StepTenBodiesFiftyTriggers(benchmark::State& state) {
     }
     level.physics.fixedStep();
     int n = 0;
-    for (auto _ : state) {
+    auto ours = [&] {
         // Each body steers like a walking monster: a fresh velocity every step, so none sleeps.
         ++n;
         for (size_t i = 0; i < bodies.size(); ++i) {
@@ -145,7 +183,11 @@ void BM_StepTenBodiesFiftyTriggers(benchmark::State& state) {
             rb->setVelocity(v);
         }
         level.physics.fixedStep();
-    }
+    };
+    for (auto _ : state) ours();
+    // Against Bullet's own step of the same world, without our triggers and events.
+    bench::ratio(state, "vsBulletStep", ours,
+                 [&] { level.physics.impl().world.stepSimulation(0.02f, 0); });
 }
 BENCHMARK(BM_StepTenBodiesFiftyTriggers)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 // counter.
 #include <benchmark/benchmark.h>
 
+#include "Baseline.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
@@ -82,6 +83,18 @@ int buildLevel(World& w) {
     return shapes;
 }
 
+
+// The frame's time against the same frames drawn in flat colours (no lights, fog or
+// textures), in the same run.
+template <class F>
+void flatRatio(benchmark::State& state, Renderer& renderer, F&& frame) {
+    bench::ratio(state, "vsFlat", frame, [&] {
+        renderer.setShading(Renderer::Shading::Flat);
+        frame();
+        renderer.setShading(Renderer::Shading::Variants);
+    });
+}
+
 void BM_GreyboxLevel(benchmark::State& state) {
     RuntimeOptions o;
     o.render = true;
@@ -122,6 +135,7 @@ void BM_GreyboxLevel(benchmark::State& state) {
     for (auto _ : state) walk();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    flatRatio(state, *renderer, walk);
     state.counters["shapes"] = shapes;
     state.counters["drawCalls"] = renderer->stats().drawCalls;
     state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
@@ -167,6 +181,7 @@ void BM_CellarLevel(benchmark::State& state, const char* scene, std::vector<Vec3
     for (auto _ : state) step();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    flatRatio(state, *renderer, step);
     state.counters["drawCalls"] = renderer->stats().drawCalls;
     state.counters["triangles"] = static_cast<double>(renderer->stats().triangles);
 }

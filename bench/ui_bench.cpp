@@ -2,6 +2,8 @@
 // building the draw list (goal: 0.2 ms or less).
 #include <benchmark/benchmark.h>
 
+#include "Baseline.h"
+
 #include <string>
 
 #include "engine/Engine.h"
@@ -128,11 +130,27 @@ struct Menu {
     }
 };
 
+// Against the UI pass of an empty screen (a canvas with nothing on it).
+template <class F>
+void emptyFrameRatio(benchmark::State& state, F&& ours) {
+    Runtime rt;
+    rt.world().createObject("Canvas").addComponent<Canvas>();
+    UI* ui = rt.world().module<UI>();
+    bench::ratio(state, "vsEmptyScreen", ours, [&] {
+        Input::Driver::beginFrame();
+        ui->beginFrame();
+        ui->lateUpdate();
+        ui->gui();
+        DrawList2D::frame().clear();
+    });
+}
+
 void BM_MenuFrame(benchmark::State& state) {
     Menu menu;
     int i = 0;
     for (auto _ : state) menu.frame(i++);
     state.counters["images"] = menu.images;
+    emptyFrameRatio(state, [&] { menu.frame(i++); });
     state.counters["labels"] = menu.texts;
 }
 BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
@@ -145,6 +163,10 @@ void BM_MenuFrameWithChangingLabel(benchmark::State& state) {
         menu.points->text = "Points: " + std::to_string(25000 + i);
         menu.frame(i++);
     }
+    emptyFrameRatio(state, [&] {
+        menu.points->text = "Points: " + std::to_string(25000 + i);
+        menu.frame(i++);
+    });
 }
 BENCHMARK(BM_MenuFrameWithChangingLabel)->Unit(benchmark::kMicrosecond);
 
@@ -155,6 +177,14 @@ void BM_MenuRuntimeStep(benchmark::State& state) {
         menu.rt.step();
         DrawList2D::frame().clear();
     }
+    Runtime empty;
+    bench::ratio(
+        state, "vsEmptyFrame",
+        [&] {
+            menu.rt.step();
+            DrawList2D::frame().clear();
+        },
+        [&] { empty.step(); });
 }
 BENCHMARK(BM_MenuRuntimeStep)->Unit(benchmark::kMicrosecond);
 }  // namespace
