@@ -51,6 +51,17 @@ void Audio::setVolume(float volume) {
     backend_->setMasterGain(volume_);
 }
 
+int Audio::addPlayListener(std::function<void(const PlayEvent&)> listener) {
+    playListeners_.emplace_back(nextListener_, std::move(listener));
+    return nextListener_++;
+}
+
+void Audio::removePlayListener(int id) {
+    playListeners_.erase(std::remove_if(playListeners_.begin(), playListeners_.end(),
+                                        [id](const auto& l) { return l.first == id; }),
+                         playListeners_.end());
+}
+
 void Audio::setMusicVolume(float volume) {
     musicVolume_ = clamp01(volume);
 }
@@ -147,6 +158,13 @@ void Audio::start(Voice v) {
         v.position = src->transform().position();
     }
     record(v);
+    if (!playListeners_.empty()) {
+        AudioSource* src = v.owner.get();
+        const PlayEvent e{v.clip, src ? src->transform().position() : v.position,
+                          v.settings.positional, src ? &src->gameObject() : nullptr};
+        const auto listeners = playListeners_;  // a listener may remove itself
+        for (const auto& [id, f] : listeners) f(e);
+    }
     v.handle = backend_->start(v.clip, v.settings, 0.0, paused_ || v.ownerPaused);
     if (v.handle) voices_.push_back(std::move(v));
 }

@@ -8,6 +8,7 @@
 // Voices of an AudioSource follow its object in the module's late update; a clip played at a
 // point has no object and sounds to its end wherever its caller went. Loading a new scene ends
 // the sounds played at points. With the silent back end every play is recorded in playLog().
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,8 +45,20 @@ struct VoiceInfo {
     double time;             // seconds into the clip
 };
 
+// A sound that starts, as the play listeners hear of it.
+struct PlayEvent {
+    AudioClipRef clip;
+    Vec3 position{0};          // where it sounds from (the emitter's object or the point)
+    bool positional = false;   // heard from that position, rather than flat
+    GameObject* source = nullptr;  // the emitter's object; null for a play at a point
+};
+
 class Audio : public Module {
   public:
+    // Told of every sound that starts (captions listen here). Returns an id for removal.
+    int addPlayListener(std::function<void(const PlayEvent&)> listener);
+    void removePlayListener(int id);
+
     // useDevice: try the OpenAL output first; without a device the silent one is used.
     explicit Audio(bool useDevice);
     ~Audio() override;
@@ -124,6 +137,8 @@ class Audio : public Module {
     std::vector<Voice> voices_;
     std::vector<Ref<AudioListener>> listeners_;
     std::vector<PlayRecord> log_;
+    std::vector<std::pair<int, std::function<void(const PlayEvent&)>>> playListeners_;
+    int nextListener_ = 1;
     bool recording_ = false;
     float volume_ = 1;
     float musicVolume_ = 1, effectsVolume_ = 1;
