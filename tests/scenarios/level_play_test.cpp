@@ -752,6 +752,10 @@ TEST_F(Level1Play, DialogsAnswerOverTheDeathScreenAndLeaveItTheControls) {
     AppEvents::notifyPause(false);
     ASSERT_TRUE(w.findPath("LevelHud/Options")->activeInHierarchy());
     EXPECT_EQ(Time::timeScale(), 0);
+    press("LevelHud/Options/Dialog/Settings");  // the settings page stands over the death too
+    ASSERT_TRUE(w.findPath("LevelHud/Settings")->activeInHierarchy());
+    press("LevelHud/Settings/Dialog/Back");
+    ASSERT_TRUE(w.findPath("LevelHud/Options")->activeInHierarchy());
     press("LevelHud/Options/Dialog/Resume");
     EXPECT_FALSE(w.findPath("LevelHud/Options")->activeInHierarchy());
     EXPECT_EQ(Time::timeScale(), 1);
