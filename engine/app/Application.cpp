@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 
+#include "engine/app/InputRecorder.h"
 #include "engine/app/InputScript.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Assets.h"
@@ -68,14 +69,19 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
     std::vector<std::string> args(argv + 1, argv + argc);
     CommandLine cmd;
     std::string error;
-    if (!CommandLine::parse(args, cmd, error)) {
-        std::fprintf(stderr, "error: %s\n%s\n", error.c_str(), CommandLine::usage());
+    const GameOptions& game = info.game;
+    const std::string usage = CommandLine::usage(game.usage);
+    if ((game.take && !game.take(args, error)) || !CommandLine::parse(args, cmd, error) ||
+        (game.adjust && !game.adjust(cmd, error))) {
+        std::fprintf(stderr, "error: %s\n%s\n", error.c_str(), usage.c_str());
         return 2;
     }
     if (cmd.help) {
-        std::printf("%s\n", CommandLine::usage());
+        std::printf("%s\n", usage.c_str());
         return 0;
     }
+    if (game.runInstead)
+        if (std::optional<int> status = game.runInstead(cmd)) return *status;
 
     RuntimeOptions opts;
     opts.headless = cmd.headless || !desktopRunner();
@@ -86,6 +92,7 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
     opts.renderScale = cmd.renderScale.value_or(1.0f);
     opts.autoRenderScale = cmd.autoRenderScale || (!cmd.renderScale && !opts.headless);
     opts.prefsPath = cmd.prefs.empty() ? defaultPrefsPath(info) : cmd.prefs;
+    if (cmd.memoryPrefs && cmd.prefs.empty()) opts.prefsPath.clear();
     if (cmd.seed) {
         opts.seeded = true;
         opts.seed = *cmd.seed;
@@ -102,9 +109,21 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
             std::fprintf(stderr, "error: %s\n", error.c_str());
             return 1;
         }
+        // A script that names its starting preferences (a recording) runs on a store of its own
+        // in memory, so the replay starts where the recording did and the player's file stays.
+        if (script.prefs()) {
+            if (!cmd.prefs.empty()) Log::warning("--prefs ", cmd.prefs, " is not used: ", cmd.input, " brings its own preferences");
+            opts.prefsPath.clear();
+        }
     }
 
     Runtime rt(opts);
+    if (script.prefs())
+        for (const auto& [key, value] : *script.prefs()) Prefs::setInt(key, value);
+    std::unique_ptr<RunDriver> driver = game.driver ? game.driver(rt, cmd) : nullptr;
+    // After the driver: the store it set up is where the recording starts from.
+    std::unique_ptr<InputRecorder> recorder;
+    if (!cmd.record.empty()) recorder = std::make_unique<InputRecorder>(Prefs::store().values());
     const std::string scene = cmd.scene.empty() ? info.firstScene : cmd.scene;
     {
         if (!rt.loadScene(scene)) {
@@ -128,7 +147,12 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
 
     Watcher watcher(cmd.watches);
     rt.addFrameHook([&] { script.deliver(rt); });
-    const auto afterFrame = [&] { watcher.tick(rt.world()); };
+    if (driver) rt.addFrameHook([&] { driver->beforeInput(rt); });
+    if (recorder) rt.addFrameHook([&] { recorder->frame(); });  // last: it stamps what the others fed
+    const auto afterFrame = [&] {
+        watcher.tick(rt.world());
+        if (driver) driver->afterFrame(rt);
+    };
     auto timeUp = [&] { return cmd.seconds && Time::unscaledTime() + 1e-9 >= *cmd.seconds; };
 
     bool ranDesktop = false;
@@ -150,8 +174,15 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
         if (presenter) presenter->runEnded();
     }
     watcher.print(rt.world());
+    if (driver) driver->runEnded(rt);
+    int status = 0;
+    if (recorder && !recorder->save(cmd.record, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        status = 1;
+    }
     Prefs::save();
-    return 0;
+    if (driver && driver->exitStatus()) return *driver->exitStatus();
+    return status;
 }
 
 }  // namespace engine

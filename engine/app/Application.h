@@ -4,7 +4,9 @@
 // broken file, 2 bad arguments).
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/app/CommandLine.h"
 
@@ -12,10 +14,36 @@ namespace engine {
 
 class Runtime;
 
+// A game's own part of a run that takes part in every frame (an autoplayer, a demo). It ends
+// the run with Runtime::requestQuit() and may give the exit status.
+class RunDriver {
+public:
+    virtual ~RunDriver() = default;
+    virtual void beforeInput(Runtime&) {}  // each frame, before the frame's input is applied
+    virtual void afterFrame(Runtime&) {}
+    virtual void runEnded(Runtime&) {}
+    virtual std::optional<int> exitStatus() const { return std::nullopt; }
+};
+
+// Options a game adds to the command line, and what they do.
+struct GameOptions {
+    std::string usage;  // lines added to the usage text
+    // Takes the game's own arguments out of `args`; false with a one-line message when wrong.
+    std::function<bool(std::vector<std::string>& args, std::string& error)> take;
+    // After the whole command line is read: may change it (first scene, seed, prefs), or fail
+    // with a message.
+    std::function<bool(CommandLine&, std::string& error)> adjust;
+    // A run of the game's own in place of the ordinary one: its exit status, or none to go on.
+    std::function<std::optional<int>(const CommandLine&)> runInstead;
+    // The driver of an ordinary run, or null for none.
+    std::function<std::unique_ptr<RunDriver>(Runtime&, const CommandLine&)> driver;
+};
+
 struct AppInfo {
     std::string name;        // window title; folder of the preference file
     std::string organisation;
     std::string firstScene;  // when --scene is not given
+    GameOptions game;
 };
 
 int runApplication(int argc, char** argv, const AppInfo& info);

@@ -8,11 +8,14 @@
 
 namespace engine {
 
-const char* CommandLine::usage() {
-    return "usage: vorrelle [--headless] [--render] [--scene NAME] [--seconds S] [--seed N] [--prefs FILE]\n"
-           "                [--fps N] [--input FILE.json] [--watch PATH.Component.field]...\n"
-           "                [--set PATH.Component.field=VALUE]... [--screenshot FILE.png --at SECONDS]...\n"
-           "                [--render-scale 0.25..1|auto]";
+std::string CommandLine::usage(const std::string& more) {
+    std::string text =
+        "usage: vorrelle [--headless] [--render] [--scene NAME] [--seconds S] [--seed N] [--prefs FILE]\n"
+        "                [--fps N] [--input FILE.json] [--record FILE.json] [--watch PATH.Component.field]...\n"
+        "                [--set PATH.Component.field=VALUE]... [--screenshot FILE.png --at SECONDS]...\n"
+        "                [--render-scale 0.25..1|auto]";
+    if (!more.empty()) text += "\n" + more;
+    return text;
 }
 
 bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, std::string& error) {
@@ -81,6 +84,9 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
         } else if (a == "--input") {
             if (!value(v)) return false;
             out.input = v;
+        } else if (a == "--record") {
+            if (!value(v)) return false;
+            out.record = v;
         } else if (a == "--watch") {
             if (!value(v)) return false;
             out.watches.push_back(v);

@@ -20,6 +20,8 @@ struct CommandLine {
     std::string prefs;
     int fps = 60;
     std::string input;
+    std::string record;        // --record FILE.json: every input of the run, as an input script
+    bool memoryPrefs = false;  // keep the preference store in memory (set by game options)
     std::vector<std::string> watches;
     std::vector<std::string> sets;
     std::vector<Screenshot> screenshots;
@@ -30,7 +32,7 @@ struct CommandLine {
 
     // False with a one-line message in error when the arguments are not understood.
     static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
-    static const char* usage();
+    static std::string usage(const std::string& more = {});
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/app/InputScript.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Runtime.h"
@@ -13,6 +15,7 @@ namespace engine {
 bool InputScript::parse(const std::string& text, const std::string& label, std::string& error) {
     using nlohmann::json;
     events_.clear();
+    prefs_.reset();
     next_ = 0;
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
@@ -35,15 +38,17 @@ bool InputScript::parse(const std::string& text, const std::string& label, std::
         ev.t = e["t"].get<double>();
         if (e.contains("touch")) {
             const std::string phase = e["touch"].is_string() ? e["touch"].get<std::string>() : "";
-            ev.kind = phase == "down" ? InputEvent::TouchDown
-                      : phase == "move" ? InputEvent::TouchMove
-                      : phase == "up"   ? InputEvent::TouchUp
-                                        : InputEvent::Press;
+            ev.kind = phase == "down"     ? InputEvent::TouchDown
+                      : phase == "move"   ? InputEvent::TouchMove
+                      : phase == "up"     ? InputEvent::TouchUp
+                      : phase == "cancel" ? InputEvent::TouchCancel
+                                          : InputEvent::Press;
             if (ev.kind == InputEvent::Press) {
-                error = where + "\"touch\" must be \"down\", \"move\" or \"up\"";
+                error = where + "\"touch\" must be \"down\", \"move\", \"up\" or \"cancel\"";
                 return false;
             }
-            if (!e.contains("x") || !e.contains("y") || !e["x"].is_number() || !e["y"].is_number()) {
+            if (ev.kind != InputEvent::TouchCancel &&
+                (!e.contains("x") || !e.contains("y") || !e["x"].is_number() || !e["y"].is_number())) {
                 error = where + "a touch needs pixel positions \"x\" and \"y\"";
                 return false;
             }
@@ -52,7 +57,7 @@ bool InputScript::parse(const std::string& text, const std::string& label, std::
                 return false;
             }
             ev.finger = e.value("finger", 0);
-            ev.position = Vec2(e["x"].get<float>(), e["y"].get<float>());
+            if (ev.kind != InputEvent::TouchCancel) ev.position = Vec2(e["x"].get<float>(), e["y"].get<float>());
         } else if (e.contains("key")) {
             const std::string phase = e["key"].is_string() ? e["key"].get<std::string>() : "";
             if (phase != "down" && phase != "up") {
@@ -74,11 +79,76 @@ bool InputScript::parse(const std::string& text, const std::string& label, std::
             }
             ev.kind = InputEvent::Press;
             ev.path = e["press"].get<std::string>();
+        } else if (e.contains("mouse")) {
+            const std::string phase = e["mouse"].is_string() ? e["mouse"].get<std::string>() : "";
+            if (phase == "move" || phase == "motion") {
+                if (!e.contains("x") || !e.contains("y") || !e["x"].is_number() || !e["y"].is_number()) {
+                    error = where + "a mouse " + phase + " needs pixels \"x\" and \"y\"";
+                    return false;
+                }
+                ev.kind = phase == "move" ? InputEvent::MouseMove : InputEvent::MouseMotion;
+                ev.position = Vec2(e["x"].get<float>(), e["y"].get<float>());
+            } else if (phase == "down" || phase == "up") {
+                ev.kind = phase == "down" ? InputEvent::MouseDown : InputEvent::MouseUp;
+                const bool valid = !e.contains("button") || (e["button"].is_number_integer() &&
+                                                             e["button"].get<int>() >= 0 && e["button"].get<int>() < 3);
+                if (!valid) {
+                    error = where + "\"button\" must be 0 (left), 1 (right) or 2 (middle)";
+                    return false;
+                }
+                ev.finger = e.value("button", 0);
+            } else {
+                error = where + "\"mouse\" must be \"down\", \"up\", \"move\" or \"motion\"";
+                return false;
+            }
+        } else if (e.contains("axis")) {
+            if (!e["axis"].is_string() || e["axis"].get<std::string>().empty() || !e.contains("value") ||
+                !e["value"].is_number() || std::abs(e["value"].get<double>()) > 1) {
+                error = where + "an axis needs its name and a \"value\" from -1 to 1";
+                return false;
+            }
+            ev.kind = InputEvent::Axis;
+            ev.path = e["axis"].get<std::string>();
+            ev.value = e["value"].get<float>();
+        } else if (e.contains("device")) {
+            const std::string d = e["device"].is_string() ? e["device"].get<std::string>() : "";
+            if (d != "touch" && d != "keyboard" && d != "controller") {
+                error = where + "\"device\" must be \"touch\", \"keyboard\" or \"controller\"";
+                return false;
+            }
+            ev.kind = InputEvent::DeviceUsed;
+            ev.finger = static_cast<int>(d == "touch"      ? Input::Device::Touch
+                                         : d == "keyboard" ? Input::Device::KeyboardMouse
+                                                           : Input::Device::Controller);
+        } else if (e.contains("cursor")) {
+            const std::string c = e["cursor"].is_string() ? e["cursor"].get<std::string>() : "";
+            if (c != "captured" && c != "free") {
+                error = where + "\"cursor\" must be \"captured\" or \"free\"";
+                return false;
+            }
+            ev.kind = InputEvent::Cursor;
+            ev.finger = c == "captured";
         } else {
-            error = where + "needs \"touch\", \"key\" or \"press\"";
+            error = where + "needs \"touch\", \"key\", \"press\", \"mouse\", \"axis\", \"device\" or \"cursor\"";
             return false;
         }
         events_.push_back(ev);
+    }
+    if (doc.is_object() && doc.contains("prefs")) {
+        const json& p = doc["prefs"];
+        if (!p.is_object()) {
+            error = label + ": \"prefs\" must map keys to whole numbers";
+            return false;
+        }
+        std::map<std::string, std::int32_t> values;
+        for (auto it = p.begin(); it != p.end(); ++it) {
+            if (!it->is_number_integer() || it->get<std::int64_t>() < INT32_MIN || it->get<std::int64_t>() > INT32_MAX) {
+                error = label + ": prefs: \"" + it.key() + "\" must be a 32-bit whole number";
+                return false;
+            }
+            values[it.key()] = static_cast<std::int32_t>(it->get<std::int64_t>());
+        }
+        prefs_ = std::move(values);
     }
     std::stable_sort(events_.begin(), events_.end(), [](auto& a, auto& b) { return a.t < b.t; });
     return true;
@@ -97,6 +167,14 @@ void InputScript::deliver(Runtime& runtime) {
             case InputEvent::TouchUp: Input::Driver::touchUp(e.finger, e.position); break;
             case InputEvent::KeyDown: Input::Driver::key(static_cast<Key>(e.key), true); break;
             case InputEvent::KeyUp: Input::Driver::key(static_cast<Key>(e.key), false); break;
+            case InputEvent::TouchCancel: Input::Driver::touchCancel(e.finger); break;
+            case InputEvent::MouseDown: Input::Driver::mouseButton(e.finger, true); break;
+            case InputEvent::MouseUp: Input::Driver::mouseButton(e.finger, false); break;
+            case InputEvent::MouseMove: Input::Driver::mouseMove(e.position); break;
+            case InputEvent::MouseMotion: Input::Driver::mouseMotion(e.position); break;
+            case InputEvent::Axis: Input::Driver::setControllerAxis(e.path, e.value); break;
+            case InputEvent::DeviceUsed: Input::Driver::noteDevice(static_cast<Input::Device>(e.finger)); break;
+            case InputEvent::Cursor: Input::Driver::setCursorCaptured(e.finger != 0); break;
             case InputEvent::Press: {
                 GameObject* o = runtime.world().findPath(e.path);
                 Vec2 centre;
@@ -112,6 +190,49 @@ void InputScript::deliver(Runtime& runtime) {
             }
         }
     }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+std::string InputScript::write(const std::vector<InputEvent>& events,
+                               const std::map<std::string, std::int32_t>& prefs) {
+    using nlohmann::json;
+    // One event a line: a recording stays readable and diffs well.
+    auto line = [](const InputEvent& e) {
+        json j;
+        j["t"] = e.t;
+        auto at = [&] {
+            j["x"] = e.position.x;
+            j["y"] = e.position.y;
+        };
+        switch (e.kind) {
+            case InputEvent::TouchDown: j["touch"] = "down"; j["finger"] = e.finger; at(); break;
+            case InputEvent::TouchMove: j["touch"] = "move"; j["finger"] = e.finger; at(); break;
+            case InputEvent::TouchUp: j["touch"] = "up"; j["finger"] = e.finger; at(); break;
+            case InputEvent::TouchCancel: j["touch"] = "cancel"; j["finger"] = e.finger; break;
+            case InputEvent::KeyDown: j["key"] = "down"; j["name"] = keyName(static_cast<Key>(e.key)); break;
+            case InputEvent::KeyUp: j["key"] = "up"; j["name"] = keyName(static_cast<Key>(e.key)); break;
+            case InputEvent::Press: j["press"] = e.path; break;
+            case InputEvent::MouseDown: j["mouse"] = "down"; j["button"] = e.finger; break;
+            case InputEvent::MouseUp: j["mouse"] = "up"; j["button"] = e.finger; break;
+            case InputEvent::MouseMove: j["mouse"] = "move"; at(); break;
+            case InputEvent::MouseMotion: j["mouse"] = "motion"; at(); break;
+            case InputEvent::Axis: j["axis"] = e.path; j["value"] = e.value; break;
+            case InputEvent::DeviceUsed:
+                j["device"] = e.finger == static_cast<int>(Input::Device::Touch)           ? "touch"
+                              : e.finger == static_cast<int>(Input::Device::KeyboardMouse) ? "keyboard"
+                                                                                            : "controller";
+                break;
+            case InputEvent::Cursor: j["cursor"] = e.finger ? "captured" : "free"; break;
+        }
+        return j.dump();
+    };
+    std::string out = "{\"prefs\": " + json(prefs).dump() + ",\n \"events\": [";
+    for (size_t i = 0; i < events.size(); ++i) out += (i ? ",\n  " : "\n  ") + line(events[i]);
+    out += "\n]}\n";
+    return out;
 }
 
 }  // namespace engine

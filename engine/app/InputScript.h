@@ -7,10 +7,21 @@
 //     { "t": 0.7, "touch": "up",   "finger": 0, "x": 160, "y": 200 },
 //     { "t": 1.0, "key": "down", "name": "Escape" },
 //     { "t": 1.1, "key": "up",   "name": "Escape" },
-//     { "t": 2.0, "press": "Canvas/Main/Play" } ] }         a tap at the centre of its rect
+//     { "t": 2.0, "press": "Canvas/Main/Play" },        a tap at the centre of its rect
+//     { "t": 2.5, "touch": "cancel", "finger": 0 },
+//     { "t": 3.0, "mouse": "down", "button": 0 },       "up"; "move" with "x" and "y"; "motion"
+//                                                       with the movement in "x" and "y"
+//     { "t": 3.5, "axis": "Horizontal", "value": 0.5 },   a controller stick
+//     { "t": 4.0, "device": "keyboard" },        the device last used: "touch", "keyboard" or
+//                                                "controller"
+//     { "t": 4.5, "cursor": "captured" } ],      the mouse cursor captured ("free" releases it)
+//   "prefs": { "GDPRoption": 1 } }     optional: the preference store the run starts from
 //
 // t is in unscaled seconds from the start of the run; an event is delivered in the first
 // frame whose unscaled time has reached it.
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,12 +32,30 @@ namespace engine {
 class Runtime;
 
 struct InputEvent {
-    enum Kind { TouchDown, TouchMove, TouchUp, KeyDown, KeyUp, Press } kind;
+    enum Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        KeyDown,
+        KeyUp,
+        Press,
+        TouchCancel,
+        MouseDown,
+        MouseUp,
+        MouseMove,
+        MouseMotion,
+        Axis,
+        DeviceUsed,
+        Cursor
+    } kind;
     double t = 0;
+    // The mouse button for MouseDown and MouseUp; the Input::Device for DeviceUsed; 1 for a
+    // captured Cursor.
     int finger = 0;
     Vec2 position{0};
     int key = 0;
-    std::string path;
+    std::string path;  // the axis name for Axis
+    float value = 0;
 };
 
 class InputScript {
@@ -37,9 +66,16 @@ public:
     void deliver(Runtime& runtime);
     bool finished() const { return next_ >= events_.size() && pendingUps_.empty(); }
     const std::vector<InputEvent>& events() const { return events_; }
+    // The store contents the script's run began with, when it names them.
+    const std::optional<std::map<std::string, std::int32_t>>& prefs() const { return prefs_; }
+
+    // The text of a script that plays `events` (in order of time) from the store `prefs`.
+    static std::string write(const std::vector<InputEvent>& events,
+                             const std::map<std::string, std::int32_t>& prefs);
 
 private:
     std::vector<InputEvent> events_;
+    std::optional<std::map<std::string, std::int32_t>> prefs_;
     size_t next_ = 0;
     std::vector<std::pair<int, Vec2>> pendingUps_;  // taps of "press" lift a frame later
 };

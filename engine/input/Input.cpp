@@ -56,6 +56,20 @@ struct InputState {
     std::map<std::string, float> controllerAxes;
 };
 InputState g;
+std::vector<std::pair<int, Input::Driver::Listener>> listeners;
+int nextListener = 1;
+
+InputFeed feed(InputFeed::Kind kind, int finger = 0, Vec2 position = Vec2(0)) {
+    InputFeed f;
+    f.kind = kind;
+    f.finger = finger;
+    f.position = position;
+    return f;
+}
+
+void tell(const InputFeed& feed) {
+    for (size_t i = 0; i < listeners.size(); ++i) listeners[i].second(feed);
+}
 
 std::function<Key(InputAction)>& bindingSource() {
     static std::function<Key(InputAction)> source;
@@ -240,23 +254,66 @@ void Input::Driver::beginFrame() {
     ++frame_;
 }
 
-void Input::Driver::touchDown(int f, Vec2 p) { g.queued.push_back({TouchEvent::Down, f, p}); }
-void Input::Driver::touchMove(int f, Vec2 p) { g.queued.push_back({TouchEvent::Move, f, p}); }
-void Input::Driver::touchUp(int f, Vec2 p) { g.queued.push_back({TouchEvent::Up, f, p}); }
-void Input::Driver::touchCancel(int f) { g.queued.push_back({TouchEvent::Cancel, f, Vec2(0)}); }
+void Input::Driver::touchDown(int f, Vec2 p) {
+    g.queued.push_back({TouchEvent::Down, f, p});
+    tell(feed(InputFeed::TouchDown, f, p));
+}
+void Input::Driver::touchMove(int f, Vec2 p) {
+    g.queued.push_back({TouchEvent::Move, f, p});
+    tell(feed(InputFeed::TouchMove, f, p));
+}
+void Input::Driver::touchUp(int f, Vec2 p) {
+    g.queued.push_back({TouchEvent::Up, f, p});
+    tell(feed(InputFeed::TouchUp, f, p));
+}
+void Input::Driver::touchCancel(int f) {
+    g.queued.push_back({TouchEvent::Cancel, f, Vec2(0)});
+    tell(feed(InputFeed::TouchCancel, f));
+}
 void Input::Driver::key(Key k, bool down) {
-    if (k != Key::Unknown && k != Key::Count)
-        g.keys.queued.push_back({static_cast<size_t>(k), down});
+    if (k == Key::Unknown || k == Key::Count) return;
+    g.keys.queued.push_back({static_cast<size_t>(k), down});
+    InputFeed e = feed(InputFeed::KeyChange);
+    e.key = k;
+    e.down = down;
+    tell(e);
 }
 void Input::Driver::mouseButton(int b, bool down) {
-    if (b >= 0 && b < 3) g.mouse.queued.push_back({static_cast<size_t>(b), down});
+    if (b < 0 || b >= 3) return;
+    g.mouse.queued.push_back({static_cast<size_t>(b), down});
+    InputFeed e = feed(InputFeed::MouseButton);
+    e.button = b;
+    e.down = down;
+    tell(e);
 }
-void Input::Driver::mouseMove(Vec2 p) { g.mouse_ = p; }
-void Input::Driver::mouseMotion(Vec2 d) { g.motionNext += d; }
-void Input::Driver::setCursorCaptured(bool captured) { g.captured = captured; }
-void Input::Driver::noteDevice(Device device) { g.device = device; }
+void Input::Driver::mouseMove(Vec2 p) {
+    g.mouse_ = p;
+    tell(feed(InputFeed::MouseMove, 0, p));
+}
+void Input::Driver::mouseMotion(Vec2 d) {
+    g.motionNext += d;
+    tell(feed(InputFeed::MouseMotion, 0, d));
+}
+void Input::Driver::setCursorCaptured(bool captured) {
+    if (g.captured == captured) return;
+    g.captured = captured;
+    InputFeed e = feed(InputFeed::CursorCapture);
+    e.down = captured;
+    tell(e);
+}
+void Input::Driver::noteDevice(Device device) {
+    if (g.device == device) return;
+    g.device = device;
+    InputFeed e = feed(InputFeed::Device);
+    e.button = static_cast<int>(device);
+    tell(e);
+}
 void Input::Driver::setControllerAxis(const std::string& name, float value) {
     g.controllerAxes[name] = value;
+    InputFeed e = feed(InputFeed::Axis);
+    e.axis = name;
+    e.value = value;
+    tell(e);
 }
 void Input::Driver::setControllerStick(int stick, Vec2 raw) {
     Vec2 v = glm::clamp(raw, Vec2(-1), Vec2(1));
@@ -271,6 +328,14 @@ void Input::Driver::setControllerStick(int stick, Vec2 raw) {
     const bool left = stick == LeftStick;
     setControllerAxis(left ? "Horizontal" : "LookX", v.x);
     setControllerAxis(left ? "Vertical" : "LookY", v.y);
+}
+int Input::Driver::addListener(Listener l) {
+    listeners.emplace_back(nextListener, std::move(l));
+    return nextListener++;
+}
+void Input::Driver::removeListener(int id) {
+    listeners.erase(std::remove_if(listeners.begin(), listeners.end(), [&](auto& l) { return l.first == id; }),
+                    listeners.end());
 }
 
 int Screen::width() { return screenW; }

@@ -4,7 +4,6 @@
 // frame; a touch, key or mouse button that goes down and up within one frame is seen as down
 // in that frame and up in the next, so no tap is lost.
 #include <functional>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +86,31 @@ const char* keyName(Key key);
 // What a player may bind a key to. The arrow keys always walk as well.
 enum class InputAction { MoveForward, MoveBack, MoveLeft, MoveRight, Run, Interact, Count };
 
+// One event as a device or script fed it in, for whoever listens (an input recorder; a demo
+// that hands over to the person at their first touch).
+struct InputFeed {
+    enum Kind {
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+        KeyChange,
+        MouseButton,
+        MouseMove,
+        MouseMotion,  // position holds the movement
+        Axis,
+        Device,          // button holds the Input::Device
+        CursorCapture,   // down: captured
+    } kind = TouchDown;
+    int finger = 0;
+    Vec2 position{0};
+    Key key = Key::Unknown;
+    int button = 0;
+    bool down = false;
+    std::string axis;
+    float value = 0;
+};
+
 class Input {
   public:
     // The key bound to an action: the source's answer (asked at each use), else W, S, A, D,
@@ -121,7 +145,9 @@ class Input {
     // for it each frame it wants it; the device layer grants it while the window has focus and
     // the player has not let it go (Escape), and a click takes it back.
     static void requestCursorCapture() { captureRequestFrame_ = frame_; }
-    static bool cursorCaptureRequested() { return captureRequestFrame_ + 1 >= frame_; }
+    static bool cursorCaptureRequested() { return captureAllowed_ && captureRequestFrame_ + 1 >= frame_; }
+    // While off, no request captures the cursor (a demo plays by touch and leaves the mouse free).
+    static void allowCursorCapture(bool on) { captureAllowed_ = on; }
     static bool cursorCaptured();
 
     // The kind of device the player used last; touch until something else is used.
@@ -136,6 +162,7 @@ class Input {
 
 private:
     static inline long long frame_ = 0, captureRequestFrame_ = -10;
+    static inline bool captureAllowed_ = true;
 
 public:
 
@@ -159,6 +186,11 @@ public:
         // zone: inside kStickDeadZone it reads 0, beyond it the length is rescaled from 0 to 1.
         // The left stick feeds "Horizontal"/"Vertical", the right one "LookX"/"LookY".
         static void setControllerStick(int stick, Vec2 raw);
+        // Listeners hear every event above as it is fed, in the order they were added; reset()
+        // keeps them. addListener returns the id for removeListener.
+        using Listener = std::function<void(const InputFeed&)>;
+        static int addListener(Listener listener);
+        static void removeListener(int id);
     };
 };
 

@@ -63,7 +63,7 @@ TEST(DesktopRunner, RunsTheSceneInAWindowAndTakesScreenshots) {
     for (auto& a : args) argv.push_back(a.data());
     LogCapture log;
     const int status = runApplication(static_cast<int>(argv.size()), argv.data(),
-                                      {"Vorrelle", "Vorrelle", "Sandbox"});
+                                      {"Vorrelle", "Vorrelle", "Sandbox", {}});
     if (log.containsInfo("No display available"))
         GTEST_SKIP() << "no offscreen window could be made";
     EXPECT_EQ(status, 0);
