@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "BuildSettings.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -301,6 +302,7 @@ int runTrials(const Choices& c, const CommandLine& cmd) {
         std::vector<TrialResult> results;
     };
     std::vector<Row> rows;
+    Assets::setRoots({buildsettings::sourceAssetDir, buildsettings::generatedAssetDir});
     for (const char* level : kLevels) {
         if (!c.level.empty() && c.level != level) continue;
         if (c.level.empty() && !Assets::exists(std::string("scenes/") + level + ".json")) continue;
