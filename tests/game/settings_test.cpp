@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/render/RenderSettings.h"
+#include "game/menu/DeviceHelp.h"
 #include "game/menu/SettingsMenu.h"
 #include "game/state/GameSettings.h"
 #include "menu_fixture.h"
@@ -162,4 +163,23 @@ TEST_F(SettingsPage, KeyBindingsAreChosenByPressingTheKey) {
     click("Settings/Dialog/Rows/Run/Key");
     press(Key::Escape);
     EXPECT_EQ(settings::readKey(settings::keyRun), Key::LeftShift);
+}
+
+// The help page speaks of the device used last, with the keys as bound.
+TEST_F(SettingsPage, HelpShowsTheControlsOfTheDeviceInUse) {
+    open();
+    settings::writeKey(settings::keyInteract, Key::F);
+    click("MainMenu/Help");
+    auto* help = at("HelpMenu/Dialog/Body").getComponent<DeviceHelp>();
+    ASSERT_TRUE(help);
+    const std::pair<Input::Device, std::string> cases[] = {
+        {Input::Device::Touch, "Tap a door"},
+        {Input::Device::KeyboardMouse, "press F, to open"},
+        {Input::Device::Controller, "[A] opens the door"}};
+    for (const auto& [device, words] : cases) {
+        Input::Driver::noteDevice(device);
+        rt.step();
+        EXPECT_NE(label("HelpMenu/Dialog/Body").find(words), std::string::npos) << words;
+    }
+    Input::Driver::noteDevice(Input::Device::Touch);
 }
