@@ -479,5 +479,33 @@ TEST_P(Level, AWalkerReachesEveryKeyAndBookAndLeavesThroughTheFinalDoor) {
     EXPECT_TRUE(walker.walkToward(exit, 6.0, 0.3f)) << "stuck at " << text(walker.here());
 }
 
+// The floor a player can reach from the spawn point with every door open: cells of the plan a
+// walking capsule can stand on, furniture and bars left out.
+int reachableCells(const std::string& scene) {
+    Loaded L(scene);
+    if (!L.ok || !L.plan) return 0;
+    L.rt.step();
+    Walker walker(L);
+    for (GameObject* d : walker.doors) walker.opened.insert(d);
+    std::set<Node> seen;
+    walker.route(walker.here(), [&](const Node& n) {
+        seen.insert(n);
+        return false;
+    });
+    return static_cast<int>(seen.size());
+}
+
+// Each cellar is larger than the one before it: the prison block at least 1.3 times the house
+// cellar.
+TEST(Cellars, ThePrisonBlockIsLargerThanTheHouseCellar) {
+    const int first = reachableCells("Level1"), second = reachableCells("Level2");
+    RecordProperty("level1_cells", first);
+    RecordProperty("level2_cells", second);
+    std::printf("walkable floor: Level1 %d, Level2 %d cells (%.2f times)\n", first, second,
+                first ? double(second) / first : 0.0);
+    EXPECT_GT(first, 600);
+    EXPECT_GE(second * 10, first * 13);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cellars, Level, ::testing::ValuesIn(kLevels),
                          [](const auto& level) { return level.param; });
