@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> levels;
     int frames = 240, runs = 5;
     float scale = 1;
-    for (int i = 1; i < argc; ++i) {
+    // Every option takes one value.
+    for (int i = 1; i < argc; i += 2) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         int w = 0, h = 0;
@@ -170,7 +171,6 @@ int main(int argc, char** argv) {
                          "[--level NAME]... [--scale 0.25..1]\n");
             return 2;
         }
-        ++i;
     }
     if (sizes.empty()) sizes = {{1280, 720}, {1920, 1080}};
     if (levels.empty()) levels = {"Level1", "Level2", "Level3"};

@@ -119,6 +119,13 @@ bool decode(const std::string& data, std::vector<std::int16_t>& out, int& channe
 
 }  // namespace
 
+std::size_t AudioClip::loadedBytes() {
+    std::size_t n = 0;
+    for (auto& [name, entry] : cache())
+        if (auto c = entry.clip.lock()) n += c->samples().size() * sizeof(std::int16_t);
+    return n;
+}
+
 std::shared_ptr<AudioClip> AudioClip::load(const std::string& name, std::string* error) {
     auto report = [&](const std::string& message) -> std::shared_ptr<AudioClip> {
         if (error)

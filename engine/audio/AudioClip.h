@@ -17,6 +17,8 @@ class AudioClip {
     // when given, otherwise to a warning.
     static std::shared_ptr<AudioClip> load(const std::string& assetName,
                                            std::string* error = nullptr);
+    // Decoded samples held by the clips loaded from assets that are still in use (bytes).
+    static std::size_t loadedBytes();
     // A clip made in code; `samples` are interleaved, one frame of `channels` values each.
     static std::shared_ptr<AudioClip> fromSamples(std::vector<std::int16_t> samples, int channels,
                                                   int sampleRate, std::string name = "(generated)");

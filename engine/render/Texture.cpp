@@ -20,6 +20,13 @@ std::unordered_map<std::string, std::weak_ptr<Texture>>& cache() {
 }
 }  // namespace
 
+std::size_t Texture::loadedBytes() {
+    std::size_t n = 0;
+    for (auto& [name, weak] : cache())
+        if (auto t = weak.lock()) n += t->pixels().size();
+    return n;
+}
+
 std::shared_ptr<Texture> Texture::load(const std::string& name) {
     if (auto it = cache().find(name); it != cache().end())
         if (auto t = it->second.lock()) return t;

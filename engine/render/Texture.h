@@ -16,6 +16,8 @@ public:
     // Cached by asset name ("textures/stone_wall.png"); null with a warning when the file is
     // missing or not an image.
     static std::shared_ptr<Texture> load(const std::string& assetName);
+    // Decoded pixels held by the textures loaded from assets that are still in use (bytes).
+    static std::size_t loadedBytes();
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<std::uint8_t> rgba,
                                                std::string name = "(generated)");
     static std::shared_ptr<Texture> white();
