@@ -142,3 +142,16 @@ TEST_F(Level3Frames, FourSpotsOfTheVaultAndItsEnd) {
     expectReadable(end, "end");
     EXPECT_FALSE(w().findPath("Doors/DoorTomb/Hinge")->activeSelf()) << "the real leaf stays shut";
 }
+
+TEST_F(Level3Frames, TheLoseScreenInFrontOfTheDeadPlayersEyes) {
+    standAt(40.5f, kLowerFloor, -20.0f, 180);
+    auto* health = w().findPath("Player")->getComponent<Component>();
+    ASSERT_TRUE(health);
+    std::string error;
+    ASSERT_TRUE(setFieldByPath(w(), "Player.PlayerHealth.health=0", error)) << error;
+    run(1.0);  // she rushes out of the noise
+    const Frame rush = draw("level3-6-lose-screen-rush");
+    EXPECT_GT(rush.mean(), 20) << "the noise fills the view";
+    run(5.5);  // the noise has bled red, collapsed and gone; the buttons show
+    expectReadable(draw("level3-7-lose-screen-end"), "lose screen");
+}
