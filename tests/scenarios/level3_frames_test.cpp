@@ -145,8 +145,6 @@ TEST_F(Level3Frames, FourSpotsOfTheVaultAndItsEnd) {
 
 TEST_F(Level3Frames, TheLoseScreenInFrontOfTheDeadPlayersEyes) {
     standAt(40.5f, kLowerFloor, -20.0f, 180);
-    auto* health = w().findPath("Player")->getComponent<Component>();
-    ASSERT_TRUE(health);
     std::string error;
     ASSERT_TRUE(setFieldByPath(w(), "Player.PlayerHealth.health=0", error)) << error;
     run(1.0);  // she rushes out of the noise
