@@ -21,10 +21,13 @@ ensure_packages() {
   fi
 }
 
-# build DIR [extra cmake args...]
+# build DIR [extra cmake args...] [-- build args...]
 build_tree() {
   local dir="$1"; shift
   local jobs; jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-  cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
+  local conf=() build=()
+  while [[ $# -gt 0 && "$1" != "--" ]]; do conf+=("$1"); shift; done
+  [[ $# -gt 0 ]] && shift && build=("$@")
+  cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "${conf[@]}" >/dev/null
+  cmake --build "$dir" -j "$jobs" "${build[@]}"
 }

@@ -6,6 +6,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Module.h"
+#include "engine/scene/Startup.h"
 
 namespace engine {
 
@@ -80,11 +81,12 @@ public:
     }
 };
 
-[[maybe_unused]] const bool installed = [] {
-    Runtime::addInstaller(50, [](Runtime& rt) { rt.world().addModule(std::make_unique<AdsModule>()); });
-    return true;
-}();
 }  // namespace
+
+ENGINE_STARTUP(AdsModule) {
+    Runtime::addInstaller(50,
+                          [](Runtime& rt) { rt.world().addModule(std::make_unique<AdsModule>()); });
+}
 
 std::function<std::unique_ptr<AdsService>()>& Ads::defaultFactory() {
     static std::function<std::unique_ptr<AdsService>()> f = [] { return std::make_unique<HouseAds>(); };

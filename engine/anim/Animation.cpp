@@ -6,16 +6,17 @@
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Startup.h"
 #include "engine/scene/World.h"
 
 namespace engine {
-namespace {
 
-[[maybe_unused]] const bool installed = [] {
+ENGINE_STARTUP(AnimationModule) {
     Runtime::addInstaller(
         40, [](Runtime& rt) { rt.world().addModule(std::make_unique<AnimationModule>()); });
-    return true;
-}();
+}
+
+namespace {
 
 // A frame long enough to cover more rounds than this (a huge speed or jump) fires each event
 // only for the last rounds.

@@ -93,6 +93,13 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
     opts.autoRenderScale = cmd.autoRenderScale || (!cmd.renderScale && !opts.headless);
     opts.prefsPath = cmd.prefs.empty() ? defaultPrefsPath(info) : cmd.prefs;
     if (cmd.memoryPrefs && cmd.prefs.empty()) opts.prefsPath.clear();
+    if (!cmd.assets.empty()) {
+        opts.assetRoots = {cmd.assets};
+        if (!Assets::setRoots(opts.assetRoots, &error)) {
+            std::fprintf(stderr, "error: --assets: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (cmd.seed) {
         opts.seeded = true;
         opts.seed = *cmd.seed;

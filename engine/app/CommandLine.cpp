@@ -11,9 +11,9 @@ namespace engine {
 std::string CommandLine::usage(const std::string& more) {
     std::string text =
         "usage: vorrelle [--headless] [--render] [--scene NAME] [--seconds S] [--seed N] [--prefs FILE]\n"
-        "                [--fps N] [--input FILE.json] [--record FILE.json] [--watch PATH.Component.field]...\n"
-        "                [--set PATH.Component.field=VALUE]... [--screenshot FILE.png --at SECONDS]...\n"
-        "                [--render-scale 0.25..1|auto]";
+        "                [--assets FILE.zip] [--fps N] [--input FILE.json] [--record FILE.json]\n"
+        "                [--watch PATH.Component.field]... [--set PATH.Component.field=VALUE]...\n"
+        "                [--screenshot FILE.png --at SECONDS]... [--render-scale 0.25..1|auto]";
     if (!more.empty()) text += "\n" + more;
     return text;
 }
@@ -74,6 +74,13 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
         } else if (a == "--prefs") {
             if (!value(v)) return false;
             out.prefs = v;
+        } else if (a == "--assets") {
+            if (!value(v)) return false;
+            if (v.size() <= 4 || v.compare(v.size() - 4, 4, ".zip") != 0) {
+                error = "--assets needs a zip archive (FILE.zip), got \"" + v + "\"";
+                return false;
+            }
+            out.assets = v;
         } else if (a == "--fps") {
             if (!value(v) || !number(a, v, d)) return false;
             if (d < 1 || d > 1000 || d != std::floor(d)) {

@@ -18,6 +18,7 @@ struct CommandLine {
     std::optional<double> seconds;
     std::optional<std::uint64_t> seed;
     std::string prefs;
+    std::string assets;  // an asset archive to run from instead of the asset folders
     int fps = 60;
     std::string input;
     std::string record;        // --record FILE.json: every input of the run, as an input script

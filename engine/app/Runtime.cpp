@@ -1,6 +1,7 @@
 #include "engine/app/Runtime.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "BuildSettings.h"
@@ -29,6 +30,20 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), previou
     Screen::setSize(options_.width, options_.height);
     if (options_.assetRoots.empty())
         options_.assetRoots = {buildsettings::sourceAssetDir, buildsettings::generatedAssetDir};
+    // VORRELLE_ASSETS names an archive that stands in for the build's asset folders, so that
+    // whole test runs can read the game's assets from the packed file.
+    if (const char* pack = std::getenv("VORRELLE_ASSETS"); pack && *pack) {
+        std::vector<std::string> roots;
+        for (auto& r : options_.assetRoots) {
+            const bool ours =
+                r == buildsettings::sourceAssetDir || r == buildsettings::generatedAssetDir;
+            if (!ours)
+                roots.push_back(r);
+            else if (std::find(roots.begin(), roots.end(), pack) == roots.end())
+                roots.push_back(pack);
+        }
+        options_.assetRoots = std::move(roots);
+    }
     Assets::setRoots(options_.assetRoots);
     Prefs::open(options_.prefsPath);
     if (options_.seeded) Random::seed(options_.seed);

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Startup.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -15,15 +16,13 @@ namespace {
 constexpr float kMinPitch = 0.01f, kMaxPitch = 10.0f;
 // A play at a point uses the usual emitter fall-off.
 constexpr float kPointMinDistance = 1.0f, kPointMaxDistance = 500.0f;
+}  // namespace
 
-[[maybe_unused]] const bool installed = [] {
+ENGINE_STARTUP(AudioModule) {
     Runtime::addInstaller(20, [](Runtime& rt) {
         rt.world().addModule(std::make_unique<Audio>(!rt.options().headless));
     });
-    return true;
-}();
-
-}  // namespace
+}
 
 Audio::Audio(bool useDevice) {
     if (useDevice) {

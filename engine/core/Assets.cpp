@@ -3,6 +3,11 @@
 #include <SDL_rwops.h>
 
 #include <filesystem>
+#include <map>
+#include <memory>
+
+#include "engine/core/AssetPack.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -10,9 +15,51 @@ std::vector<std::string>& rootList() {
     static std::vector<std::string> r;
     return r;
 }
+// The open archives among the roots, by root.
+std::map<std::string, std::unique_ptr<AssetPack>>& packs() {
+    static std::map<std::string, std::unique_ptr<AssetPack>> p;
+    return p;
+}
+bool isPackName(const std::string& root) {
+    return root.size() > 4 && root.compare(root.size() - 4, 4, ".zip") == 0;
+}
+// The archive and entry a resolved path names ("ARCHIVE.zip/scenes/Menu.json"), if any.
+const AssetPack* packOf(const std::string& path, std::string& entry) {
+    for (const auto& [root, pack] : packs())
+        if (path.size() > root.size() + 1 && path.compare(0, root.size(), root) == 0 &&
+            path[root.size()] == '/') {
+            entry = path.substr(root.size() + 1);
+            return pack.get();
+        }
+    return nullptr;
+}
 }  // namespace
 
-void Assets::setRoots(std::vector<std::string> roots) { rootList() = std::move(roots); }
+bool Assets::setRoots(std::vector<std::string> roots, std::string* error) {
+    bool ok = true;
+    std::map<std::string, std::unique_ptr<AssetPack>> open;
+    for (const auto& root : roots) {
+        if (!isPackName(root)) continue;
+        auto& kept = packs()[root];
+        if (!kept) {
+            std::string why;
+            kept = AssetPack::open(root, why);
+            if (!kept) {
+                ok = false;
+                if (error)
+                    *error = why;
+                else
+                    Log::warning(why);
+                packs().erase(root);
+                continue;
+            }
+        }
+        open[root] = std::move(kept);
+    }
+    packs() = std::move(open);
+    rootList() = std::move(roots);
+    return ok;
+}
 const std::vector<std::string>& Assets::roots() { return rootList(); }
 
 bool Assets::isSafeName(const std::string& name) {
@@ -26,6 +73,11 @@ std::string Assets::resolve(const std::string& name) {
     if (!isSafeName(name)) return {};
     std::error_code ec;
     for (const auto& root : rootList()) {
+        if (isPackName(root)) {
+            auto it = packs().find(root);
+            if (it != packs().end() && it->second->contains(name)) return root + "/" + name;
+            continue;
+        }
         std::filesystem::path p = std::filesystem::path(root) / name;
         if (std::filesystem::is_regular_file(p, ec)) return p.string();
     }
@@ -33,7 +85,9 @@ std::string Assets::resolve(const std::string& name) {
 }
 
 std::optional<std::string> Assets::readFile(const std::string& path) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+    std::string entry;
+    const AssetPack* pack = packOf(path, entry);
+    SDL_RWops* rw = pack ? pack->openEntry(entry) : SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return std::nullopt;
     std::string data;
     char buf[16384];

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsInternal.h"
+#include "engine/scene/Startup.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -21,12 +22,14 @@ constexpr float kMeshMargin = 0;  // flat triangles need none; shapes meeting th
 constexpr float kMinExtent = 1e-4f;
 constexpr size_t kRebalanceAfter = 32;  // shapes added at once
 
-const bool gInstalled = [] {
+}  // namespace
+
+ENGINE_STARTUP(PhysicsModule) {
     Runtime::addInstaller(10,
                           [](Runtime& rt) { rt.world().addModule(std::make_unique<Physics>()); });
-    return true;
-}();
+}
 
+namespace {
 bool alive(const GameObject* o) {
     return o && o->activeInHierarchy() && !o->isDestroyed();
 }

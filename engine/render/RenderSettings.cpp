@@ -7,6 +7,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Module.h"
+#include "engine/scene/Startup.h"
 
 namespace engine {
 namespace {
@@ -75,12 +76,12 @@ class RenderSettingsModule : public Module {
     }
 };
 
-[[maybe_unused]] const bool installed = [] {
+}  // namespace
+
+ENGINE_STARTUP(RenderSettingsModule) {
     Runtime::addInstaller(
         30, [](Runtime& rt) { rt.world().addModule(std::make_unique<RenderSettingsModule>()); });
-    return true;
-}();
-}  // namespace
+}
 
 Color RenderSettings::ambientColor() {
     return g.ambient;

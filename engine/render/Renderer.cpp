@@ -25,6 +25,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Shaders.h"
+#include "engine/scene/Startup.h"
 
 namespace engine {
 
@@ -1279,16 +1280,13 @@ bool Renderer::saveScreenshot(const std::string& path) {
     return writePng(path, w, h, px);
 }
 
-namespace {
 // Headless runs that draw get a renderer on an offscreen context; windows bring their own.
-[[maybe_unused]] const bool installed = [] {
+ENGINE_STARTUP(OffscreenRenderer) {
     Runtime::addInstaller(30, [](Runtime& rt) {
         if (!rt.options().headless || !rt.options().render) return;
         if (auto ctx = GraphicsContext::offscreen())
             rt.world().addModule(std::make_unique<Renderer>(std::move(ctx)));
     });
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Startup.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_WRITE_NO_SIMD
@@ -71,7 +72,9 @@ class OffscreenPresenter : public FramePresenter {
     ScreenshotSchedule shots_;
 };
 
-[[maybe_unused]] const bool registered = [] {
+}  // namespace
+
+ENGINE_STARTUP(OffscreenPresenter) {
     setOffscreenPresenter(
         [](Runtime& rt, const CommandLine& cmd) -> std::unique_ptr<FramePresenter> {
             Renderer* r = rt.world().module<Renderer>();
@@ -82,8 +85,6 @@ class OffscreenPresenter : public FramePresenter {
             }
             return std::make_unique<OffscreenPresenter>(*r, cmd);
         });
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace engine

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Startup.h"
 
 namespace engine {
 
@@ -199,7 +200,7 @@ bool callOp(Component& c, std::string_view op, const OpArg& arg = {});
 }  // namespace engine
 
 #define ENGINE_COMPONENT_NAMED(Class, Name) \
-    [[maybe_unused]] static const bool engine_registered_##Class = ::engine::registerComponent<Class>(Name);
+    ENGINE_STARTUP(component_##Class) { ::engine::registerComponent<Class>(Name); }
 #define ENGINE_COMPONENT(Class) ENGINE_COMPONENT_NAMED(Class, #Class)
 
 #include "engine/scene/FieldTraits.h"

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList2D.h"
+#include "engine/scene/Startup.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Font.h"
@@ -19,16 +20,14 @@
 
 namespace engine {
 
+ENGINE_STARTUP(UIModule) {
+    Runtime::addInstaller(40, [](Runtime& rt) {
+        UI& ui = rt.world().addModule(std::make_unique<UI>());
+        rt.setPressLocator([&ui](GameObject& o, Vec2& centre) { return ui.locate(o, centre); });
+    });
+}
+
 namespace {
-const bool installed =
-    (Runtime::addInstaller(40,
-                           [](Runtime& rt) {
-                               UI& ui = rt.world().addModule(std::make_unique<UI>());
-                               rt.setPressLocator([&ui](GameObject& o, Vec2& centre) {
-                                   return ui.locate(o, centre);
-                               });
-                           }),
-     true);
 
 template <class T>
 void dropDead(std::vector<Ref<T>>& v) {

@@ -52,6 +52,7 @@ TEST_F(CommandLine, BadArgumentsGiveOneClearLineAndStatusTwo) {
         {"--set nothing", "--set needs PATH.Component.field=VALUE"},
         {"--render-scale 2", "--render-scale needs a number from 0.25 to 1 or \"auto\""},
         {"--render-scale soon", "--render-scale needs a number"},
+        {"--assets assets", "--assets needs a zip archive (FILE.zip)"},
     };
     for (auto& c : cases) {
         const Result r = run(base() + c[0]);
@@ -70,6 +71,10 @@ TEST_F(CommandLine, MissingScenesBrokenScriptsAndBadWatchesFail) {
     r = run(base() + "--scene Sandbox --seconds 1 --input " + (dir / "bad.json").string());
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("event 0: \"touch\" must be"), std::string::npos) << r.out;
+
+    r = run(base() + "--scene Sandbox --seconds 1 --assets " + (dir / "missing.zip").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("error: --assets: cannot open asset archive"), std::string::npos) << r.out;
 
     r = run(base() + "--scene Sandbox --seconds 1 --watch Nobody.Thing.field");
     EXPECT_EQ(r.status, 2);
@@ -104,4 +109,12 @@ TEST_F(CommandLine, PreferencesPersistBetweenRuns) {
     EXPECT_NE(damaged.out.find("warning: Preference file"), std::string::npos) << damaged.out;
     EXPECT_NE(damaged.out.find("sliderValue=150"), std::string::npos);
     EXPECT_TRUE(fs::exists(prefs + ".damaged"));
+}
+
+TEST_F(CommandLine, TheGameRunsFromThePackedAssets) {
+    // The menu's scene, prefabs, font, textures and sounds all come out of the archive.
+    const Result r =
+        run(base() + "--assets " + VORRELLE_ASSET_ARCHIVE + " --scene Menu --seconds 1");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("warning:"), std::string::npos) << r.out;
 }

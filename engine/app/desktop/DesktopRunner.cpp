@@ -27,6 +27,7 @@
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "engine/scene/Startup.h"
 
 namespace engine {
 namespace {
@@ -488,7 +489,9 @@ void Desktop::close() {
     context_.reset();
 }
 
-[[maybe_unused]] const bool registered = [] {
+}  // namespace
+
+ENGINE_STARTUP(DesktopRunner) {
     setDesktopRunner([](Runtime& rt, const CommandLine& cmd, const AppInfo& info,
                         const std::function<void()>& perFrame) {
         Desktop desktop(rt, cmd);
@@ -497,8 +500,5 @@ void Desktop::close() {
         desktop.close();
         return true;
     });
-    return true;
-}();
-
-}  // namespace
+}
 }  // namespace engine
