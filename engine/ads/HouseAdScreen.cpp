@@ -5,6 +5,7 @@
 #include "engine/ads/HouseAds.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneLoader.h"
+#include "engine/scene/Startup.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -72,11 +73,8 @@ void PrefabAdPresenter::dismiss() {
     shown_ = nullptr;
 }
 
-namespace {
-[[maybe_unused]] const bool presenterByDefault = [] {
+ENGINE_STARTUP(HouseAdPresenter) {
     houseAdPresenterFactory() = [] { return std::make_unique<PrefabAdPresenter>(); };
-    return true;
-}();
-}  // namespace
+}
 
 }  // namespace engine

@@ -47,6 +47,25 @@ Declared scanSources() {
     return d;
 }
 
+// A registration made by a static object of its own would be lost in the static build.
+TEST(Startup, RegistrationsGoThroughTheStartupMacros) {
+    const std::regex own(
+        R"(^(\[\[maybe_unused\]\]\s*)?(static\s+)?const\s+bool\s+\w+\s*=\s*(\[\]|\(|$))");
+    for (const char* dir : {"engine", "game"})
+        for (const auto& e :
+             fs::recursive_directory_iterator(fs::path(VORRELLE_SOURCE_DIR) / dir)) {
+            if (e.path().extension() != ".cpp") continue;
+            std::ifstream in(e.path());
+            int n = 0;
+            for (std::string line; std::getline(in, line);) {
+                ++n;
+                EXPECT_FALSE(std::regex_search(line, own))
+                    << e.path().string() << ":" << n
+                    << " registers through a static object; use ENGINE_STARTUP";
+            }
+        }
+}
+
 TEST(Startup, EveryRegistrationInTheSourcesHasRunOnce) {
     const Declared d = scanSources();
     // The engine's module installers and runners, and the game's many components.
