@@ -18,6 +18,9 @@
 
 namespace engine {
 namespace {
+// Scripts are a few events per second of play; a larger file is not one.
+constexpr std::size_t kMaxInputScriptBytes = std::size_t(16) << 20;
+
 DesktopRunner& desktopRunner() {
     static DesktopRunner r;
     return r;
@@ -105,11 +108,19 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
         opts.seed = *cmd.seed;
     }
 
+    // Refused before anything is opened: the store must never rename, replace or read
+    // something that is not a preference file (a device, a directory, a FIFO).
+    if (!opts.prefsPath.empty() && !PreferenceStore::usablePath(opts.prefsPath, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+
     InputScript script;
     if (!cmd.input.empty()) {
-        auto text = Assets::readFile(cmd.input);
+        std::string why;
+        auto text = Assets::readFile(cmd.input, &why, kMaxInputScriptBytes);
         if (!text) {
-            std::fprintf(stderr, "error: cannot read input script %s\n", cmd.input.c_str());
+            std::fprintf(stderr, "error: cannot read input script: %s\n", why.c_str());
             return 1;
         }
         if (!script.parse(*text, cmd.input, error)) {

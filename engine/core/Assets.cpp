@@ -84,23 +84,44 @@ std::string Assets::resolve(const std::string& name) {
     return {};
 }
 
-std::optional<std::string> Assets::readFile(const std::string& path) {
+std::optional<std::string> Assets::readFile(const std::string& path, std::string* error,
+                                            std::size_t maxBytes) {
+    auto failed = [&](const std::string& why) -> std::optional<std::string> {
+        if (error) *error = why;
+        return std::nullopt;
+    };
     std::string entry;
     const AssetPack* pack = packOf(path, entry);
+    if (!pack) {
+        // A path that is not on disk may still be in the application package, which SDL reads.
+        std::error_code ec;
+        const auto st = std::filesystem::status(path, ec);
+        if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
+            return failed(path + " is not a regular file");
+    }
     SDL_RWops* rw = pack ? pack->openEntry(entry) : SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return std::nullopt;
+    if (!rw) return failed(path + " cannot be read");
     std::string data;
     char buf[16384];
     size_t n;
-    while ((n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0) data.append(buf, n);
+    while ((n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0) {
+        if (data.size() + n > maxBytes) {
+            SDL_RWclose(rw);
+            return failed(path + " is larger than " + std::to_string(maxBytes >> 10) + " KiB");
+        }
+        data.append(buf, n);
+    }
     SDL_RWclose(rw);
     return data;
 }
 
-std::optional<std::string> Assets::readText(const std::string& name) {
+std::optional<std::string> Assets::readText(const std::string& name, std::string* error) {
     const std::string p = resolve(name);
-    if (p.empty()) return std::nullopt;
-    return readFile(p);
+    if (p.empty()) {
+        if (error) *error = name + " not found";
+        return std::nullopt;
+    }
+    return readFile(p, error);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/Prefs.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -109,17 +110,75 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
     if (!path_.empty()) load();
 }
 
+bool PreferenceStore::usablePath(const std::string& path, std::string& reason) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;
+        reason = "preference file " + path + " cannot be examined: " + std::strerror(errno);
+        return false;
+    }
+    const char* kind = S_ISDIR(st.st_mode)    ? "a directory"
+                       : S_ISCHR(st.st_mode)  ? "a character device"
+                       : S_ISBLK(st.st_mode)  ? "a block device"
+                       : S_ISFIFO(st.st_mode) ? "a FIFO"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                       : S_ISREG(st.st_mode)  ? nullptr
+                                              : "not a regular file";
+    if (kind) {
+        reason =
+            "preference file " + path + " is " + kind + ", not a regular file; it is left alone";
+        return false;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+        reason = "preference file " + path + " is larger than " +
+                 std::to_string(kMaxFileBytes >> 10) +
+                 " KiB, not a preference file; it is left alone";
+        return false;
+    }
+    return true;
+}
+
 void PreferenceStore::load() {
+    std::string reason;
+    if (!usablePath(path_, reason)) {
+        usable_ = false;
+        Log::warning(reason, "; preferences are kept in memory only");
+        return;
+    }
     std::error_code ec;
     if (!fs::exists(path_, ec)) return;
-    std::ifstream in(path_, std::ios::binary);
-    std::ostringstream buf;
-    bool ok = static_cast<bool>(in);
+    // O_NONBLOCK: should the file have been swapped for a FIFO since the check, opening it
+    // must not hang; fstat then refuses it.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    std::string text;
+    bool ok = fd >= 0;
     if (ok) {
-        buf << in.rdbuf();
-        ok = !in.bad();
+        struct stat st {};
+        ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (!ok) {
+            ::close(fd);
+            usable_ = false;
+            Log::warning("Preference file ", path_,
+                         " is not a regular file; preferences are kept in memory only");
+            return;
+        }
+        char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            text.append(buf, static_cast<size_t>(n));
+            if (text.size() > kMaxFileBytes) {
+                ok = false;
+                break;
+            }
+        }
+        ::close(fd);
     }
-    if (ok && decode(buf.str(), values_)) return;
+    if (ok && decode(text, values_)) return;
     values_.clear();
     // Keep the damaged file for inspection; never delete it.
     std::string aside = path_ + ".damaged";
@@ -150,14 +209,16 @@ void PreferenceStore::setInt(const std::string& key, std::int32_t value) {
 }
 
 bool PreferenceStore::save() {
-    if (path_.empty()) return true;
+    if (path_.empty() || !usable_) return true;
     std::error_code ec;
     const fs::path target(path_);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    const std::string tmp = path_ + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A temporary file of this writer's own: two processes saving at once must never write
+    // into each other's file, or the rename could publish a half-written store.
+    std::string tmp = path_ + ".tmp.XXXXXX";
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        Log::warning("Cannot write preference file ", tmp, ": ", std::strerror(errno));
+        Log::warning("Cannot write preference file ", path_, ": ", std::strerror(errno));
         return false;
     }
     const bool ok = writeAll(fd, encode(values_)) && ::fsync(fd) == 0;

@@ -1,12 +1,25 @@
+#include "engine/core/Prefs.h"
+
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <random>
 
 #include "engine/core/Log.h"
-#include "engine/core/Prefs.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -95,4 +108,155 @@ TEST_F(PrefsTest, UnwritableLocationWarnsAndKeepsValuesInMemory) {
     Log::setEchoToStderr(true);
     EXPECT_EQ(s.getInt("stcPoints"), 10);
     EXPECT_GE(log.warningCount(), 1);
+}
+
+namespace {
+std::string fixture(const std::string& name) {
+    std::ifstream in(std::string(VORRELLE_TEST_FIXTURES) + "/hostile/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Names in the folder, sorted; a store that touched a special file would leave a
+// ".damaged" or temporary file beside it, or replace it.
+std::vector<std::string> listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+TEST_F(PrefsTest, OnlyARegularFileIsEverReadWrittenOrSetAside) {
+    struct Special {
+        const char* name;
+        const char* kind;
+        std::function<bool(const std::string&)> make;
+    };
+    const std::vector<Special> specials = {
+        {"directory", "a directory", [](const std::string& p) { return fs::create_directory(p); }},
+        {"fifo", "a FIFO", [](const std::string& p) { return ::mkfifo(p.c_str(), 0600) == 0; }},
+        // Our own node with the numbers of the null device; reading gives nothing, so the old
+        // store took it for a damaged file and renamed it aside.
+        {"chardev", "a character device",
+         [](const std::string& p) {
+             return ::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+         }},
+        {"oversized", "larger than",
+         [](const std::string& p) {
+             std::ofstream(p, std::ios::binary)
+                 << std::string(PreferenceStore::kMaxFileBytes + 1, 'x');
+             return true;
+         }},
+    };
+    int tried = 0;
+    for (const auto& sp : specials) {
+        const std::string path = (dir / sp.name).string();
+        if (!sp.make(path)) {
+            ASSERT_STREQ(sp.name, "chardev") << std::strerror(errno);
+            std::cout
+                << "[ NOTE ] mknod is not permitted here; the character-device case is skipped\n";
+            continue;
+        }
+        ++tried;
+        const auto before = listing(dir);
+        const auto type = fs::symlink_status(path).type();
+        std::string reason;
+        EXPECT_FALSE(PreferenceStore::usablePath(path, reason)) << sp.name;
+        EXPECT_NE(reason.find(sp.kind), std::string::npos) << reason;
+        EXPECT_NE(reason.find(path), std::string::npos) << reason;
+
+        LogCapture log;
+        Log::setEchoToStderr(false);
+        {
+            PreferenceStore s(path);
+            s.setInt("stcPoints", 7);  // kept in memory; nothing reaches the disk
+            EXPECT_EQ(s.getInt("stcPoints"), 7);
+            s.save();
+        }
+        Log::setEchoToStderr(true);
+        EXPECT_EQ(log.warningCount(), 1) << sp.name;
+        EXPECT_EQ(listing(dir), before) << sp.name;
+        EXPECT_EQ(fs::symlink_status(path).type(), type) << sp.name;
+        if (sp.kind == std::string("a directory")) {
+            EXPECT_TRUE(fs::is_empty(path));
+        }
+        if (sp.kind == std::string("larger than")) {
+            EXPECT_EQ(fs::file_size(path), PreferenceStore::kMaxFileBytes + 1);
+        }
+    }
+    EXPECT_GE(tried, 3);
+}
+
+TEST_F(PrefsTest, TwoWritersKilledAtRandomMomentsLeaveOneWritersCompleteStore) {
+    std::map<std::string, std::int32_t> base;
+    ASSERT_TRUE(PreferenceStore::decode(fixture("prefs_two_writers_store.txt"), base));
+    // Each writer saves its own whole store over and over: the fixture's keys, its number and
+    // a counter. The file must always be exactly one of those stores.
+    auto writer = [&](int id) {
+        const pid_t pid = ::fork();
+        if (pid != 0) return pid;
+        PreferenceStore s(file);
+        for (auto& [k, v] : base) s.setInt(k, v);
+        for (int i = 1;; ++i) {
+            s.setInt("writer", id);
+            s.setInt("count", i);
+        }
+    };
+    auto isOneWritersStore = [&](const std::string& text) {
+        std::map<std::string, std::int32_t> got;
+        if (!PreferenceStore::decode(text, got)) return false;
+        const std::int32_t id = got.count("writer") ? got["writer"] : 0;
+        got.erase("writer");
+        got.erase("count");
+        return (id == 1 || id == 2) && got == base;
+    };
+    auto read = [&] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    std::mt19937 rng(13);
+    constexpr int kTrials = 25;
+    for (int trial = 0; trial < kTrials; ++trial) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // The fixture as the file both writers start from.
+        std::ofstream(file, std::ios::binary) << fixture("prefs_two_writers_store.txt");
+        const pid_t a = writer(1), b = writer(2);
+        // However the trial ends, no writer outlives it.
+        const std::unique_ptr<void, std::function<void(void*)>> reaper(&rng, [&](void*) {
+            for (pid_t p : {a, b})
+                if (p > 0) {
+                    ::kill(p, SIGKILL);
+                    ::waitpid(p, nullptr, 0);
+                }
+        });
+        ASSERT_GT(a, 0);
+        ASSERT_GT(b, 0);
+        const auto stopA =
+            std::chrono::steady_clock::now() + std::chrono::microseconds(rng() % 40000 + 2000);
+        const auto stopB =
+            std::chrono::steady_clock::now() + std::chrono::microseconds(rng() % 40000 + 2000);
+        bool aliveA = true, aliveB = true;
+        int samples = 0;
+        while (aliveA || aliveB) {
+            const auto now = std::chrono::steady_clock::now();
+            if (aliveA && now >= stopA) aliveA = ::kill(a, SIGKILL) != 0;
+            if (aliveB && now >= stopB) aliveB = ::kill(b, SIGKILL) != 0;
+            const std::string text = read();
+            ++samples;
+            if (text != fixture("prefs_two_writers_store.txt")) {
+                ASSERT_TRUE(isOneWritersStore(text))
+                    << "trial " << trial << ", sample " << samples << ":\n"
+                    << text;
+            }
+        }
+        const std::string last = read();
+        EXPECT_TRUE(last == fixture("prefs_two_writers_store.txt") || isOneWritersStore(last))
+            << last;
+        // A store opened afterwards reads it without setting anything aside.
+        LogCapture log;
+        PreferenceStore after(file);
+        EXPECT_EQ(log.warningCount(), 0) << "trial " << trial;
+        EXPECT_EQ(after.getInt("stcPoints"), 31250);
+    }
 }
