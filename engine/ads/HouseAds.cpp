@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -10,13 +11,21 @@ namespace engine {
 
 HouseAdsSettings HouseAdsSettings::load() {
     HouseAdsSettings s;
-    auto text = Assets::readText("settings/ads.json");
-    if (!text) return s;
-    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (!j.is_object()) {
-        Log::warning("settings/ads.json is not a JSON object; using the default advertising settings");
+    std::string why;
+    auto text = Assets::readText("settings/ads.json", &why);
+    if (!text) {
+        if (Assets::exists("settings/ads.json"))
+            Log::warning(why, "; using the default advertising settings");
         return s;
     }
+    const auto parsed = parseJson(*text, why);
+    if (!parsed || !parsed->is_object()) {
+        Log::warning("settings/ads.json: ",
+                     parsed ? std::string("not a JSON object") : "malformed JSON: " + why,
+                     "; using the default advertising settings");
+        return s;
+    }
+    const nlohmann::json& j = *parsed;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         const auto& v = it.value();

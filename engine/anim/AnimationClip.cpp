@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Json.h"
 
 namespace engine {
 namespace {
@@ -26,8 +27,9 @@ void allowKeys(const json& j, std::initializer_list<const char*> keys, const std
 }
 
 float readTime(const json& j, const char* key, float length, const std::string& where) {
-    if (!j.contains(key) || !j[key].is_number()) fail(where + "\"" + key + "\" must be a number");
-    const float t = j[key].get<float>();
+    float t = 0;
+    if (!j.contains(key) || !jsonToFloat(j[key], t))
+        fail(where + "\"" + key + "\" must be a number");
     if (t < 0 || t > length)
         fail(where + "time " + detail::floatText(t) + " is outside the clip (0 to " +
              detail::floatText(length) + ")");
@@ -43,7 +45,8 @@ void readValue(const json& v, int width, float* out, const std::string& where) {
         }
         if (!one.is_number())
             fail(where + "expected a number or a flag, got " + detail::jsonKind(v));
-        out[0] = one.get<float>();
+        if (!jsonToFloat(one, out[0]))
+            fail(where + one.dump() + " is beyond the range of a number");
         return;
     }
     if (!v.is_array() || v.size() != static_cast<size_t>(width))
@@ -51,7 +54,8 @@ void readValue(const json& v, int width, float* out, const std::string& where) {
              (v.is_array() ? std::to_string(v.size()) : detail::jsonKind(v)));
     for (int i = 0; i < width; ++i) {
         if (!v[i].is_number()) fail(where + "expected " + std::to_string(width) + " numbers");
-        out[i] = v[i].get<float>();
+        if (!jsonToFloat(v[i], out[i]))
+            fail(where + v[i].dump() + " is beyond the range of a number");
     }
 }
 
@@ -143,11 +147,11 @@ AnimationEvent readEvent(const json& j, float length) {
         switch (op->argIndex) {
             case 1:
                 if (!a.is_number()) fail("\"arg\" must be a number");
-                e.arg = a.get<float>();
+                e.arg = detail::readFloat(a);
                 break;
             case 2:
                 if (!a.is_number_integer()) fail("\"arg\" must be a whole number");
-                e.arg = a.get<int>();
+                e.arg = detail::readWhole<int>(a);
                 break;
             case 3:
                 if (!a.is_boolean()) fail("\"arg\" must be true or false");
@@ -176,9 +180,10 @@ std::shared_ptr<AnimationClip> readClip(const json& j, const std::string& label)
     } else {
         clip->name = std::filesystem::path(label).stem().string();
     }
-    if (!j.contains("length") || !j["length"].is_number() || !(j["length"].get<float>() > 0))
+    float length = 0;
+    if (!j.contains("length") || !jsonToFloat(j["length"], length) || !(length > 0))
         fail("\"length\" must be a number of seconds above 0");
-    clip->length = j["length"].get<float>();
+    clip->length = length;
     if (j.contains("wrap")) {
         const json& w = j["wrap"];
         const std::string mode = w.is_string() ? w.get<std::string>() : "";
@@ -278,16 +283,18 @@ const char* AnimationClip::wrapModeName(WrapMode mode) {
 std::shared_ptr<const AnimationClip> AnimationClip::parse(const std::string& text,
                                                           const std::string& label,
                                                           std::string& error) {
-    json j;
-    try {
-        j = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = label + ": not valid JSON (" + e.what() + ")";
+    std::string why;
+    const auto j = parseJson(text, why);
+    if (!j) {
+        error = label + ": not valid JSON (" + why + ")";
         return nullptr;
     }
     try {
-        return readClip(j, label);
+        return readClip(*j, label);
     } catch (const ClipError& e) {
+        error = label + ": " + e.what();
+        return nullptr;
+    } catch (const json::exception& e) {
         error = label + ": " + e.what();
         return nullptr;
     }
@@ -302,8 +309,8 @@ std::shared_ptr<const AnimationClip> AnimationClip::load(const std::string& asse
         why = "missing animation clip \"" + assetName + "\"";
     } else if (auto it = cache().find(path); it != cache().end()) {
         clip = it->second;
-    } else if (auto text = Assets::readFile(path); !text) {
-        why = assetName + ": cannot be read";
+    } else if (auto text = Assets::readFile(path, &why); !text) {
+        why = assetName + ": " + why;
     } else if ((clip = parse(*text, assetName, why))) {
         cache()[path] = clip;
     }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Runtime.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -17,11 +19,13 @@ bool InputScript::parse(const std::string& text, const std::string& label, std::
     events_.clear();
     prefs_.reset();
     next_ = 0;
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        error = label + ": malformed JSON";
+    std::string why;
+    const auto parsed = parseJson(text, why);
+    if (!parsed) {
+        error = label + ": malformed JSON: " + why;
         return false;
     }
+    const json& doc = *parsed;
     const json list = doc.is_object() && doc.contains("events") ? doc["events"] : doc;
     if (!list.is_array()) {
         error = label + ": expected {\"events\": [...]} or a list of events";
@@ -30,7 +34,8 @@ bool InputScript::parse(const std::string& text, const std::string& label, std::
     for (size_t i = 0; i < list.size(); ++i) {
         const json& e = list[i];
         const std::string where = label + ": event " + std::to_string(i) + ": ";
-        if (!e.is_object() || !e.contains("t") || !e["t"].is_number() || e["t"].get<double>() < 0) {
+        if (!e.is_object() || !e.contains("t") || !e["t"].is_number() ||
+            !(e["t"].get<double>() >= 0)) {
             error = where + "needs a time \"t\" in seconds, 0 or more";
             return false;
         }
@@ -52,12 +57,18 @@ bool InputScript::parse(const std::string& text, const std::string& label, std::
                 error = where + "a touch needs pixel positions \"x\" and \"y\"";
                 return false;
             }
-            if (e.contains("finger") && (!e["finger"].is_number_integer() || e["finger"].get<int>() < 0)) {
+            long long finger = 0;
+            if (e.contains("finger") && (!e["finger"].is_number_integer() ||
+                                         !jsonToWhole(e["finger"], 0, INT32_MAX, finger))) {
                 error = where + "\"finger\" must be a whole number 0 or more";
                 return false;
             }
-            ev.finger = e.value("finger", 0);
-            if (ev.kind != InputEvent::TouchCancel) ev.position = Vec2(e["x"].get<float>(), e["y"].get<float>());
+            ev.finger = static_cast<int>(finger);
+            if (ev.kind != InputEvent::TouchCancel &&
+                (!jsonToFloat(e["x"], ev.position.x) || !jsonToFloat(e["y"], ev.position.y))) {
+                error = where + "\"x\" and \"y\" must be numbers of the float range";
+                return false;
+            }
         } else if (e.contains("key")) {
             const std::string phase = e["key"].is_string() ? e["key"].get<std::string>() : "";
             if (phase != "down" && phase != "up") {

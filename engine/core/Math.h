@@ -36,6 +36,20 @@ Quat rotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 float angleBetween(const Quat& a, const Quat& b);  // degrees, 0..180
 float angleBetween(const Vec3& a, const Vec3& b);  // degrees, 0..180
 
+// Positions, scales and shape sizes beyond this, or not finite, are refused where they enter
+// the world: the physics library corrupts its memory on them, and no level comes anywhere near.
+constexpr float kMaxWorldValue = 1e30f;
+// False for NaN too.
+inline bool isSaneValue(float v) {
+    return std::abs(v) <= kMaxWorldValue;
+}
+template <int N>
+bool isSaneVector(const glm::vec<N, float>& v) {
+    for (int i = 0; i < N; ++i)
+        if (!isSaneValue(v[i])) return false;
+    return true;
+}
+
 inline float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float lerp(float a, float b, float t) { return a + (b - a) * clamp01(t); }
 inline float moveTowards(float current, float target, float maxDelta) {

@@ -48,8 +48,8 @@ float number(const json& j, const char* key, float fallback, const std::string& 
     if (!j.contains(key)) return fallback;
     if (!j[key].is_number())
         fail(where + key + ": expected a number, got " + detail::jsonKind(j[key]));
-    const float v = j[key].get<float>();
-    if (!std::isfinite(v)) fail(where + key + ": not a finite number");
+    float v = 0;
+    if (!jsonToFloat(j[key], v)) fail(where + key + ": not a finite number of the float range");
     return v;
 }
 
@@ -374,10 +374,10 @@ bool FloorPlanData::parse(const nlohmann::json& j, FloorPlanData& out, std::stri
         p.floorTag = text(j, "floorTag", p.floorTag, "");
         p.wallTag = text(j, "wallTag", p.wallTag, "");
         if (j.contains("floorLayer")) {
-            if (!j["floorLayer"].is_number_integer() || j["floorLayer"].get<int>() < 0 ||
-                j["floorLayer"].get<int>() > 31)
+            long long layer = 0;
+            if (!j["floorLayer"].is_number_integer() || !jsonToWhole(j["floorLayer"], 0, 31, layer))
                 fail("floorLayer: expected a whole number from 0 to 31");
-            p.floorLayer = j["floorLayer"].get<int>();
+            p.floorLayer = static_cast<int>(layer);
         }
         if (j.contains("materials")) {
             if (!j["materials"].is_object())

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Runtime.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -820,9 +821,11 @@ void Physics::sceneLoaded(const nlohmann::json& settings) {
             for (auto it = p.begin(); it != p.end(); ++it) {
                 const nlohmann::json& v = it.value();
                 if (it.key() == "gravity") {
-                    if (v.is_array() && v.size() == 3 && v[0].is_number() && v[1].is_number() &&
-                        v[2].is_number())
-                        g = Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+                    Vec3 read;
+                    if (v.is_array() && v.size() == 3 && jsonToFloat(v[0], read.x) &&
+                        jsonToFloat(v[1], read.y) && jsonToFloat(v[2], read.z) &&
+                        isSaneVector(read))
+                        g = read;
                     else
                         Log::warning(
                             "Physics settings: \"gravity\" must be [x, y, z] numbers; using the "

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Json.h"
 #include "engine/render/GpuQueue.h"
 
 namespace engine {
@@ -169,11 +170,13 @@ bool readNumbers(const nlohmann::json& j, const char* key, size_t group, std::ve
         return false;
     }
     for (const auto& x : a) {
-        if (!x.is_number()) {
-            error = std::string("\"") + key + "\" holds something that is not a number";
+        float f = 0;
+        if (!jsonToFloat(x, f)) {
+            error = std::string("\"") + key +
+                    "\" holds something that is not a number of the float range";
             return false;
         }
-        out.push_back(x.get<float>());
+        out.push_back(f);
     }
     return true;
 }
@@ -238,8 +241,11 @@ std::shared_ptr<Mesh> Mesh::parse(const std::string& text, const std::string& na
         error = "mesh file \"" + name + "\": " + why;
         return nullptr;
     };
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
+    std::string parseError;
+    const auto parsed = parseJson(text, parseError);
+    if (!parsed) return fail("not valid JSON: " + parseError);
+    const nlohmann::json& j = *parsed;
+    if (!j.is_object()) return fail("not a JSON object");
     std::vector<float> pos, nor, uv;
     std::string why;
     if (!j.contains("positions")) return fail("no \"positions\"");

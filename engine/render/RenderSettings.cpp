@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/app/Runtime.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Module.h"
 #include "engine/scene/Startup.h"
@@ -23,10 +24,11 @@ float brightnessLevel = 0;
 bool readColour(const nlohmann::json& s, const char* key, Color& out) {
     if (!s.contains(key)) return false;
     const auto& j = s[key];
-    if (j.is_array() && (j.size() == 3 || j.size() == 4) &&
-        std::all_of(j.begin(), j.end(), [](const auto& x) { return x.is_number(); })) {
-        out = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(),
-                    j.size() == 4 ? j[3].get<float>() : 1.0f);
+    Color c(1);
+    if (j.is_array() && (j.size() == 3 || j.size() == 4) && jsonToFloat(j[0], c.r) &&
+        jsonToFloat(j[1], c.g) && jsonToFloat(j[2], c.b) &&
+        (j.size() == 3 || jsonToFloat(j[3], c.a))) {
+        out = c;
         return true;
     }
     Log::warning("render settings: \"", key,
@@ -36,10 +38,7 @@ bool readColour(const nlohmann::json& s, const char* key, Color& out) {
 
 bool readNumber(const nlohmann::json& s, const char* key, float& out) {
     if (!s.contains(key)) return false;
-    if (s[key].is_number()) {
-        out = s[key].get<float>();
-        return true;
-    }
+    if (jsonToFloat(s[key], out)) return true;
     Log::warning("render settings: \"", key, "\" must be a number; ignored");
     return false;
 }

@@ -53,11 +53,11 @@ void FieldTraits<Action>::read(const nlohmann::json& j, Action& v, LoadContext& 
             switch (op->argIndex) {
                 case 1:
                     if (!a.is_number()) LoadContext::fail(where + "\"arg\" must be a number");
-                    call.arg = a.get<float>();
+                    call.arg = detail::readFloat(a);
                     break;
                 case 2:
                     if (!a.is_number_integer()) LoadContext::fail(where + "\"arg\" must be a whole number");
-                    call.arg = a.get<int>();
+                    call.arg = detail::readWhole<int>(a);
                     break;
                 case 3:
                     if (!a.is_boolean()) LoadContext::fail(where + "\"arg\" must be true or false");

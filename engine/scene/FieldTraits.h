@@ -1,8 +1,10 @@
 #pragma once
 // Field readers and writers for the basic types; included by Registry.h.
+#include <limits>
 #include <sstream>
 #include <type_traits>
 
+#include "engine/core/Json.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -18,13 +20,40 @@ inline std::string floatText(double v) {
     o << v;
     return o.str();
 }
+inline float readFloat(const nlohmann::json& j) {
+    float v = 0;
+    if (!j.is_number()) LoadContext::fail("expected a number, got " + jsonKind(j));
+    if (!jsonToFloat(j, v)) LoadContext::fail(j.dump() + " is beyond the range of a number field");
+    return v;
+}
 template <int N>
 void readFloats(const nlohmann::json& j, float* out, const char* what) {
     if (!j.is_array() || j.size() != N) LoadContext::fail(std::string("expected ") + what + ", got " + jsonKind(j));
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) LoadContext::fail(std::string("expected ") + what + " of numbers");
-        out[i] = j[i].get<float>();
+        if (!jsonToFloat(j[i], out[i]))
+            LoadContext::fail(j[i].dump() + " is beyond the range of a number field");
     }
+}
+// Out-of-range values are refused: a cast would wrap them or be undefined.
+template <class T>
+T readWhole(const nlohmann::json& j) {
+    constexpr long long lo = static_cast<long long>(std::numeric_limits<T>::min());
+    constexpr unsigned long long top =
+        static_cast<unsigned long long>(std::numeric_limits<T>::max());
+    constexpr long long hi =
+        top > static_cast<unsigned long long>(std::numeric_limits<long long>::max())
+            ? std::numeric_limits<long long>::max()
+            : static_cast<long long>(top);
+    long long v = 0;
+    if (!j.is_number()) LoadContext::fail("expected a whole number, got " + jsonKind(j));
+    if (!jsonToWhole(j, lo, hi, v)) {
+        if (j.is_number_float() && j.get<double>() != std::floor(j.get<double>()))
+            LoadContext::fail("expected a whole number, got " + j.dump());
+        LoadContext::fail("expected a whole number from " + std::to_string(lo) + " to " +
+                          std::to_string(hi) + ", got " + j.dump());
+    }
+    return static_cast<T>(v);
 }
 }  // namespace detail
 
@@ -41,16 +70,7 @@ struct FieldTraits<bool> {
 template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static const char* name() { return "whole number"; }
-    static void read(const nlohmann::json& j, T& v, LoadContext&) {
-        if (!j.is_number_integer()) {
-            if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-                v = static_cast<T>(j.get<double>());
-                return;
-            }
-            LoadContext::fail("expected a whole number, got " + detail::jsonKind(j));
-        }
-        v = j.get<T>();
-    }
+    static void read(const nlohmann::json& j, T& v, LoadContext&) { v = detail::readWhole<T>(j); }
     static std::string write(T v) { return std::to_string(v); }
 };
 
@@ -59,7 +79,7 @@ struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static const char* name() { return "whole number"; }
     static void read(const nlohmann::json& j, T& v, LoadContext&) {
         if (!j.is_number_integer()) LoadContext::fail("expected a whole number, got " + detail::jsonKind(j));
-        v = static_cast<T>(j.get<int>());
+        v = static_cast<T>(detail::readWhole<int>(j));
     }
     static std::string write(T v) { return std::to_string(static_cast<int>(v)); }
 };
@@ -68,8 +88,7 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static const char* name() { return "number"; }
     static void read(const nlohmann::json& j, T& v, LoadContext&) {
-        if (!j.is_number()) LoadContext::fail("expected a number, got " + detail::jsonKind(j));
-        v = j.get<T>();
+        v = static_cast<T>(detail::readFloat(j));
     }
     static std::string write(T v) { return detail::floatText(v); }
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
@@ -145,8 +146,15 @@ bool setFieldByPath(World& world, const std::string& assignment, std::string& er
     Component* c = nullptr;
     const FieldInfo* f = nullptr;
     if (!splitFieldPath(world, fieldPath, c, f, error)) return false;
-    nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
-    if (value.is_discarded()) value = text;  // a bare word is text
+    std::string why;
+    auto parsed = parseJson(text, why);
+    const size_t first = text.find_first_not_of(" \t");
+    if (!parsed && first != std::string::npos && (text[first] == '[' || text[first] == '{')) {
+        error = fieldPath + ": " + why;
+        return false;
+    }
+    const nlohmann::json value =
+        parsed ? std::move(*parsed) : nlohmann::json(text);  // a bare word is text
     WorldContext ctx(world);
     try {
         f->read(*c, value, ctx);

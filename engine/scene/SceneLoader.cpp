@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
@@ -31,9 +32,11 @@ void checkKeys(const json& j, std::initializer_list<const char*> allowed, const 
 }
 
 Vec3 vec3(const json& j, const char* key, const std::string& file, const GameObject* at) {
-    if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-        fail(file, at, std::string("\"") + key + "\" must be [x, y, z] numbers");
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    Vec3 v;
+    if (!j.is_array() || j.size() != 3 || !jsonToFloat(j[0], v.x) || !jsonToFloat(j[1], v.y) ||
+        !jsonToFloat(j[2], v.z))
+        fail(file, at, std::string("\"") + key + "\" must be [x, y, z] numbers of the float range");
+    return v;
 }
 
 struct BuilderContext : LoadContext {
@@ -56,9 +59,10 @@ std::optional<BuiltScene> SceneBuilder::buildScene(const std::string& sceneName)
         return std::nullopt;
     }
     const std::string file = "scenes/" + sceneName + ".json";
-    auto text = Assets::readText(file);
+    std::string why;
+    auto text = Assets::readText(file, &why);
     if (!text) {
-        error_ = "Scene \"" + sceneName + "\" not loaded: " + file + " not found";
+        error_ = "Scene \"" + sceneName + "\" not loaded: " + why;
         Log::warning(error_);
         return std::nullopt;
     }
@@ -71,12 +75,10 @@ std::optional<BuiltScene> SceneBuilder::buildFromText(const std::string& text, c
     intoWorld_ = false;
     BuiltScene out;
     try {
-        json doc;
-        try {
-            doc = json::parse(text);
-        } catch (const json::parse_error& e) {
-            fail(file, nullptr, std::string("malformed JSON: ") + e.what());
-        }
+        std::string why;
+        auto parsed = parseJson(text, why);
+        if (!parsed) fail(file, nullptr, "malformed JSON: " + why);
+        const json& doc = *parsed;
         if (!doc.is_object()) fail(file, nullptr, "a scene file holds one JSON object");
         checkKeys(doc, {"settings", "objects"}, file, nullptr, "the scene");
         if (doc.contains("settings")) {
@@ -91,6 +93,12 @@ std::optional<BuiltScene> SceneBuilder::buildFromText(const std::string& text, c
         built_.clear();
         pending_.clear();
         error_ = e.what();
+        Log::warning("Scene not loaded: ", error_);
+        return std::nullopt;
+    } catch (const json::exception& e) {
+        built_.clear();
+        pending_.clear();
+        error_ = file + ": " + e.what();
         Log::warning("Scene not loaded: ", error_);
         return std::nullopt;
     }
@@ -113,6 +121,12 @@ GameObject* SceneBuilder::instantiate(const std::string& prefabName, GameObject*
         error_ = e.what();
         Log::warning("Prefab not instantiated: ", error_);
         return nullptr;
+    } catch (const json::exception& e) {
+        built_.clear();
+        pending_.clear();
+        error_ = "prefab \"" + prefabName + "\": " + e.what();
+        Log::warning("Prefab not instantiated: ", error_);
+        return nullptr;
     }
     std::vector<std::unique_ptr<GameObject>> rest;
     std::unique_ptr<GameObject> rootPtr;
@@ -127,14 +141,15 @@ const json& SceneBuilder::prefab(const std::string& name, const std::string& fro
     if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
     if (!isValidName(name)) fail(fromFile, at, "\"" + name + "\" is not a valid prefab name");
     const std::string file = "prefabs/" + name + ".json";
-    auto text = Assets::readText(file);
-    if (!text) fail(fromFile, at, "prefab \"" + name + "\" not found (" + file + ")");
-    json doc;
-    try {
-        doc = json::parse(*text);
-    } catch (const json::parse_error& e) {
-        fail(file, nullptr, std::string("malformed JSON: ") + e.what());
+    std::string why;
+    auto text = Assets::readText(file, &why);
+    if (!text) {
+        if (Assets::exists(file)) fail(file, nullptr, why);
+        fail(fromFile, at, "prefab \"" + name + "\" not found (" + file + ")");
     }
+    auto parsed = parseJson(*text, why);
+    if (!parsed) fail(file, nullptr, "malformed JSON: " + why);
+    json& doc = *parsed;
     if (!doc.is_object()) fail(file, nullptr, "a prefab file holds one object");
     return prefabs_[name] = std::move(doc);
 }
@@ -143,6 +158,10 @@ GameObject* SceneBuilder::build(const json& j, GameObject* parent, const std::st
                                 int depth) {
     if (depth > 64) fail(file, parent, "objects nest too deeply (a prefab that contains itself?)");
     if (!j.is_object()) fail(file, parent, "an object entry must be a JSON object");
+    if (built_.size() >= kMaxObjectsPerLoad)
+        fail(file, parent,
+             "the scene would create more than " + std::to_string(kMaxObjectsPerLoad) +
+                 " objects (prefabs that contain each other many times?)");
     auto own = std::make_unique<GameObject>();
     GameObject* o = own.get();
     built_.push_back(std::move(own));
@@ -162,10 +181,12 @@ GameObject* SceneBuilder::build(const json& j, GameObject* parent, const std::st
         // Build the prefab's content into o itself.
         built_.pop_back();
         if (parent) parent->children_.pop_back();
+        const size_t firstPending = pending_.size();
         GameObject* root = build(p, parent, pfile, nullptr, depth + 1);
         // The prefab's own references are relative to its root.
-        for (auto& pend : pending_)
-            if (pend.file == pfile && pend.prefabRoot == nullptr) pend.prefabRoot = root;
+        for (size_t i = firstPending; i < pending_.size(); ++i)
+            if (pending_[i].file == pfile && pending_[i].prefabRoot == nullptr)
+                pending_[i].prefabRoot = root;
         o = root;
         if (j.contains("name")) {
             if (!j["name"].is_string()) fail(file, o, "\"name\" must be text");
@@ -205,9 +226,10 @@ void SceneBuilder::applyPlacement(const json& j, GameObject& o, const std::strin
         o.tag_ = j["tag"].get<std::string>();
     }
     if (j.contains("layer")) {
-        if (!j["layer"].is_number_integer() || j["layer"].get<int>() < 0 || j["layer"].get<int>() > 31)
+        long long layer = 0;
+        if (!j["layer"].is_number_integer() || !jsonToWhole(j["layer"], 0, 31, layer))
             fail(file, &o, "\"layer\" must be a whole number 0..31");
-        o.layer_ = j["layer"].get<int>();
+        o.layer_ = static_cast<int>(layer);
     }
     if (j.contains("active")) {
         if (!j["active"].is_boolean()) fail(file, &o, "\"active\" must be true or false");
@@ -311,6 +333,9 @@ void SceneBuilder::finish() {
         try {
             p.field->read(*p.component, p.value, ctx);
         } catch (const FieldError& e) {
+            fail(p.file, &p.component->gameObject(),
+                 "field \"" + p.component->typeName() + "." + p.field->name + "\": " + e.what());
+        } catch (const json::exception& e) {
             fail(p.file, &p.component->gameObject(),
                  "field \"" + p.component->typeName() + "." + p.field->name + "\": " + e.what());
         }

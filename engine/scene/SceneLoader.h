@@ -43,6 +43,10 @@ class SceneBuilder {
 public:
     explicit SceneBuilder(World& world) : world_(world) {}
 
+    // A few prefabs that each hold the next one twice would otherwise expand to millions of
+    // objects; our largest level has a few hundred.
+    static constexpr size_t kMaxObjectsPerLoad = 20000;
+
     // Logs one warning and returns nothing when the scene is missing or broken.
     std::optional<BuiltScene> buildScene(const std::string& sceneName);
     std::optional<BuiltScene> buildFromText(const std::string& text, const std::string& fileLabel);

@@ -28,9 +28,9 @@ std::unordered_map<std::string, std::shared_ptr<Font>>& fontCache() {
 
 void FieldTraits<TextAnchor>::read(const nlohmann::json& j, TextAnchor& v, LoadContext&) {
     if (j.is_number_integer()) {
-        const int n = j.get<int>();
-        if (n < 0 || n > 8)
-            LoadContext::fail("text anchor number must be 0..8, got " + std::to_string(n));
+        long long n = 0;
+        if (!jsonToWhole(j, 0, 8, n))
+            LoadContext::fail("text anchor number must be 0..8, got " + j.dump());
         v = static_cast<TextAnchor>(n);
         return;
     }
