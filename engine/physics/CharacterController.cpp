@@ -385,6 +385,14 @@ unsigned PhysicsImpl::moveController(CharacterController& cc, const Vec3& displa
 }
 
 unsigned CharacterController::move(const Vec3& displacement) {
+    if (!isSaneVector(displacement)) {
+        if (!warnedMotion_)
+            Log::warning("CharacterController on ", gameObject().path(), ": move (", displacement.x,
+                         ", ", displacement.y, ", ", displacement.z,
+                         ") refused: not finite or beyond ", kMaxWorldValue);
+        warnedMotion_ = true;
+        return 0;
+    }
     Physics* p = physics();
     if (!p || !inWorld() || !physics()) {
         if (!warnedOutside_)

@@ -71,6 +71,7 @@ class CharacterController : public Collider {
     unsigned flags_ = 0;
     Vec3 velocity_{0};
     Vec3 fallVelocity_{0};
+    bool warnedMotion_ = false;
     std::vector<ControllerHit> hits_;
     bool warnedOutside_ = false;
 };

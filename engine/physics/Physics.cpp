@@ -263,7 +263,93 @@ void PhysicsImpl::reassign(const GameObject& root) {
 
 // ---- shapes and bodies ----
 
+namespace {
+std::string text(const Vec3& v) {
+    return Log::concat("(", v.x, ", ", v.y, ", ", v.z, ")");
+}
+
+// Puts the shape fields of a collider back to those of `good`.
+void restoreShapeFields(Collider& c, const ColliderShape& good) {
+    if (auto* b = dynamic_cast<BoxCollider*>(&c)) {
+        b->center = good.center;
+        b->size = good.size;
+    } else if (auto* s = dynamic_cast<SphereCollider*>(&c)) {
+        s->center = good.center;
+        s->radius = good.radius;
+    } else if (auto* k = dynamic_cast<CapsuleCollider*>(&c)) {
+        k->center = good.center;
+        k->radius = good.radius;
+        k->height = good.height;
+    } else if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
+        cc->center = good.center;
+        cc->radius = good.radius;
+        cc->height = good.height;
+    }
+}
+}  // namespace
+
+// Bullet corrupts its memory on shapes that are not finite or absurdly large, so every shape
+// passes here first, whoever set its fields (a scene, --set, a clip, a component). Fields out of
+// range go back to those of the last shape built (or the defaults) with a warning; a shape that
+// only overflows with its object's scale stays out of the world.
+bool PhysicsImpl::checkShape(PhysicsEntry& e) {
+    Collider& c = *e.collider;
+    ColliderShape s = c.shape();
+    std::string field, value, kept;
+    auto vec = [&](const char* name, const Vec3& v, const Vec3& good) {
+        if (field.empty() && !isSaneVector(v)) field = name, value = text(v), kept = text(good);
+    };
+    auto num = [&](const char* name, float v, float good) {
+        if (field.empty() && !isSaneValue(v))
+            field = name, value = Log::concat(v), kept = Log::concat(good);
+    };
+    const ColliderShape& good = e.lastGood;
+    if (s.kind != ColliderShape::Mesh) vec("center", s.center, good.center);
+    if (s.kind == ColliderShape::Box) vec("size", s.size, good.size);
+    if (s.kind == ColliderShape::Sphere || s.kind == ColliderShape::Capsule)
+        num("radius", s.radius, good.radius);
+    if (s.kind == ColliderShape::Capsule) num("height", s.height, good.height);
+    if (!field.empty()) {
+        Log::warning(c.typeName(), " on ", e.object->path(), ": ", field, " ", value,
+                     " refused: not finite or beyond ", kMaxWorldValue, "; it keeps ", kept);
+        restoreShapeFields(c, good);
+        s = c.shape();
+    }
+    const Vec3 scale = e.object->transform().lossyScale();
+    const Vec3 a = glm::abs(scale);
+    bool fits = isSaneVector(scale) && isSaneVector(s.center * scale);
+    switch (s.kind) {
+        case ColliderShape::Box:
+            fits = fits && isSaneVector(s.size * scale);
+            break;
+        case ColliderShape::Sphere:
+            fits = fits && isSaneValue(s.radius * maxComponent(a));
+            break;
+        case ColliderShape::Capsule:
+            fits =
+                fits && isSaneValue(s.radius * std::max(a.x, a.z)) && isSaneValue(s.height * a.y);
+            break;
+        case ColliderShape::Mesh:
+            if (s.vertices)
+                for (const Vec3& p : *s.vertices)
+                    fits = fits && isSaneVector(p) && isSaneVector(p * scale);
+            break;
+    }
+    if (!fits) {
+        Log::warning(c.typeName(), " on ", e.object->path(), ": its shape at scale ", text(scale),
+                     " is not finite or beyond ", kMaxWorldValue,
+                     "; left out of the physics world");
+        return false;
+    }
+    e.lastGood.center = s.center;
+    e.lastGood.size = s.size;
+    e.lastGood.radius = s.radius;
+    e.lastGood.height = s.height;
+    return true;
+}
+
 bool PhysicsImpl::buildShape(PhysicsEntry& e) {
+    if (!checkShape(e)) return false;
     const ColliderShape s = e.collider->shape();
     Transform& t = e.object->transform();
     const Vec3 scale = t.lossyScale();
@@ -343,6 +429,15 @@ btTransform PhysicsImpl::placement(const PhysicsEntry& e) const {
     const Transform& t = e.object->transform();
     const Quat r = t.rotation();
     const Vec3 p = t.position() + r * e.offset;
+    // Sane local values may still overflow through the parents' scales.
+    if (!isSaneVector(p) || !isSaneVector(Vec4(r.x, r.y, r.z, r.w))) {
+        if (!e.warnedPlacement)
+            Log::warning(e.collider->typeName(), " on ", e.object->path(), ": world position ",
+                         text(p), " is not finite or beyond ", kMaxWorldValue,
+                         "; its body stays where it was");
+        e.warnedPlacement = true;
+        return e.body ? e.body->getWorldTransform() : btTransform::getIdentity();
+    }
     // A controller's capsule stays upright whatever way its object faces.
     return btTransform(e.controller ? btQuaternion::getIdentity() : toBt(r), toBt(p));
 }

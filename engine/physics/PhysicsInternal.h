@@ -45,6 +45,8 @@ struct PhysicsEntry {
     float segmentHalf = 0;  // capsule: half the distance between the cap centres
     Vec3 offset{0};         // shape centre in the object's (unscaled) frame
     Vec3 scale{1};
+    ColliderShape lastGood;  // the fields of the last shape built; the defaults before that
+    mutable bool warnedPlacement = false;
     unsigned long long version = 0;
     Vec3 preStepVelocity{0};
     // Ray queries: in the static tree (treeItem >= 0) or in the loose list (looseIndex >= 0).
@@ -156,6 +158,7 @@ struct PhysicsImpl {
     void colliderDestroyed(Collider& c);
 
     // Entries.
+    bool checkShape(PhysicsEntry& e);
     bool buildShape(PhysicsEntry& e);
     void createBody(PhysicsEntry& e);
     void destroyBody(PhysicsEntry& e);

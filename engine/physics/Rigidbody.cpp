@@ -1,5 +1,6 @@
 #include "engine/physics/Rigidbody.h"
 
+#include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/scene/World.h"
 
@@ -34,7 +35,19 @@ Vec3 Rigidbody::velocity() const {
     return pendingVelocity_;
 }
 
+// The physics library integrates whatever it is given; an infinity here would spread to every
+// body it touches.
+bool Rigidbody::refused(const char* what, const Vec3& v) {
+    if (isSaneVector(v)) return false;
+    if (!warnedInput_)
+        Log::warning("Rigidbody on ", gameObject().path(), ": ", what, " (", v.x, ", ", v.y, ", ",
+                     v.z, ") refused: not finite or beyond ", kMaxWorldValue);
+    warnedInput_ = true;
+    return true;
+}
+
 void Rigidbody::setVelocity(const Vec3& v) {
+    if (refused("velocity", v)) return;
     if (btRigidBody* b = simulated(primary_)) {
         b->setLinearVelocity(toBt(v));
         if (sqrMagnitude(v) > 0) b->activate();
@@ -50,6 +63,7 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::setAngularVelocity(const Vec3& degreesPerSecond) {
+    if (refused("angular velocity", degreesPerSecond)) return;
     if (btRigidBody* b = simulated(primary_)) {
         b->setAngularVelocity(toBt(degreesPerSecond * kDeg2Rad));
         if (sqrMagnitude(degreesPerSecond) > 0) b->activate();
@@ -59,6 +73,7 @@ void Rigidbody::setAngularVelocity(const Vec3& degreesPerSecond) {
 }
 
 void Rigidbody::addForce(const Vec3& force) {
+    if (refused("force", force)) return;
     if (btRigidBody* b = simulated(primary_)) {
         b->applyCentralForce(toBt(force));
         b->activate();
@@ -66,6 +81,7 @@ void Rigidbody::addForce(const Vec3& force) {
 }
 
 void Rigidbody::addImpulse(const Vec3& impulse) {
+    if (refused("impulse", impulse)) return;
     if (btRigidBody* b = simulated(primary_)) {
         b->applyCentralImpulse(toBt(impulse));
         b->activate();

@@ -58,6 +58,8 @@ class Rigidbody : public Component {
     bool live_ = false;                // between onEnable and onDisable
     Applied applied_;
     Vec3 pendingVelocity_{0}, pendingAngular_{0};
+    bool refused(const char* what, const Vec3& v);
+    bool warnedInput_ = false;
 };
 
 }  // namespace engine

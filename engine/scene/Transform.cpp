@@ -1,5 +1,8 @@
 #include "engine/scene/Transform.h"
 
+#include <sstream>
+
+#include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
@@ -11,15 +14,31 @@ Transform* Transform::parent() const {
 
 std::weak_ptr<void> Transform::lifeToken() const { return owner_->lifeToken(); }
 
+template <class V>
+void Transform::refuse(const char* what, const V& value) {
+    const unsigned char bit = what[0] == 'p' ? 1 : what[0] == 'r' ? 2 : 4;
+    if (warned_ & bit) return;
+    warned_ |= bit;
+    std::ostringstream v;
+    for (int i = 0; i < V::length(); ++i) v << (i ? ", " : "") << value[i];
+    Log::warning("Object \"", owner_->path(), "\": ", what, " (", v.str(),
+                 ") refused: not finite or beyond ", kMaxWorldValue, "; it keeps its previous ",
+                 what);
+}
+
 void Transform::setLocalPosition(const Vec3& p) {
+    if (!isSaneVector(p)) return refuse("position", p);
     localPosition_ = p;
     touch();
 }
 void Transform::setLocalRotation(const Quat& q) {
+    const Vec4 v(q.x, q.y, q.z, q.w);
+    if (!std::isfinite(glm::length(v))) return refuse("rotation", v);
     localRotation_ = glm::normalize(q);
     touch();
 }
 void Transform::setLocalScale(const Vec3& s) {
+    if (!isSaneVector(s)) return refuse("scale", s);
     localScale_ = s;
     touch();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Placement of an object: local position, rotation and scale relative to its parent, and the
-// world placement derived from them.
+// world placement derived from them. A value that is not finite or beyond kMaxWorldValue (from
+// a scene, --set, a clip or a component) is refused with a warning naming the object, and the
+// placement keeps its previous value: physics and rendering never see it.
 #include <memory>
 
 #include "engine/core/Math.h"
@@ -61,11 +63,14 @@ public:
 private:
     friend class GameObject;
     void touch() { ++version_; }
+    template <class V>
+    void refuse(const char* what, const V& value);
     GameObject* owner_;
     Vec3 localPosition_{0};
     Quat localRotation_{kIdentityQuat};
     Vec3 localScale_{1};
     unsigned long long version_ = 1;
+    unsigned char warned_ = 0;  // one warning per kind of value, not one per frame
 };
 
 }  // namespace engine

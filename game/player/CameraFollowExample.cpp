@@ -1,6 +1,7 @@
 #include "game/player/CameraFollowExample.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 using engine::Vec3;
@@ -35,9 +36,11 @@ void CameraFollowExample::update() {
     const float dt = engine::Time::deltaTime();
     const float h = RotateJoystick->getAxis("Horizontal");
     const float v = RotateJoystick->getAxis("Vertical");
-    rotationx += dt * v * PitchSpeed * kDegreesPerUnit;
-    if (player)
-        player->rotate(Vec3(0, 1, 0), dt * h * YawSpeed * kDegreesPerUnit, engine::Space::Self);
+    // An extreme sensitivity or drag must not leave a non-finite angle behind.
+    const float tilt = rotationx + dt * v * PitchSpeed * kDegreesPerUnit;
+    const float turn = dt * h * YawSpeed * kDegreesPerUnit;
+    if (std::isfinite(tilt)) rotationx = tilt;
+    if (player && std::isfinite(turn)) player->rotate(Vec3(0, 1, 0), turn, engine::Space::Self);
     rotationx = std::clamp(rotationx, -kMaxTilt, kMaxTilt);
     if (playerHead) {
         const float r = playerHead->localEulerAngles().y;

@@ -1,6 +1,7 @@
 #include "game/player/MainCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game {
 using engine::Input;
@@ -40,8 +41,11 @@ void MainCamera::lateUpdate() {
         if (Input::touchCount() == 0) continue;
         const engine::Touch& t = Input::getTouch(0);
         if (!(t.position.x > static_cast<float>(half))) continue;
-        xDeg += t.deltaPosition.x * rotateSpeed * dt;
-        yDeg = std::clamp(yDeg - t.deltaPosition.y * rotateSpeed * dt, -kMaxPitch, kMaxPitch);
+        // An extreme rotateSpeed must not leave a non-finite angle behind.
+        const float x = xDeg + t.deltaPosition.x * rotateSpeed * dt;
+        const float y = yDeg - t.deltaPosition.y * rotateSpeed * dt;
+        if (std::isfinite(x)) xDeg = x;
+        if (std::isfinite(y)) yDeg = std::clamp(y, -kMaxPitch, kMaxPitch);
         desiredRotation = engine::quatFromEuler(Vec3(yDeg, xDeg, 0));
         currentRotation = transform().rotation();
         const Quat eased =

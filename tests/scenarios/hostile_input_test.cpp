@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,8 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/app/InputScript.h"
 #include "engine/app/Runtime.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/SceneLoader.h"
 
 using namespace engine;
@@ -255,4 +258,122 @@ TEST(HostileCommandLine, APreferencePathThatIsNotARegularFileIsRefusedUntouched)
     }
     EXPECT_GE(tried, 2);
     fs::remove_all(dir);
+}
+
+namespace {
+bool finite(const Vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool finite(const Quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+bool warned(const LogCapture& log, std::initializer_list<const char*> parts) {
+    for (const auto& l : log.lines()) {
+        bool all = l.level == LogLevel::Warning;
+        for (const char* p : parts) all = all && l.text.find(p) != std::string::npos;
+        if (all) return true;
+    }
+    return false;
+}
+}  // namespace
+
+// Shapes and placements that are not finite or absurdly large once reached the physics library
+// and corrupted its memory. Whoever writes them (a scene, --set, a component), they are now
+// refused at the boundary with a warning naming object and field, and the old value stays.
+TEST_F(Hostile, AbsurdGeometryIsRefusedWithAWarningAndTheOldValueStays) {
+    assets.file("scenes/Absurd.json", R"({"objects": [
+      {"name": "Floor", "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+      {"name": "Far", "position": [1e35, 2, 0], "scale": [1, -1e31, 1]},
+      {"name": "Huge", "position": [0, 3, 0], "components": [{"type": "BoxCollider", "size": [1e35, 1, 1]}]},
+      {"name": "Ball", "position": [2, 4, 0],
+       "components": [{"type": "SphereCollider", "radius": 1e31}, {"type": "Rigidbody"}]},
+      {"name": "Giant", "scale": [1e20, 1, 1],
+       "children": [{"name": "Box", "components": [{"type": "BoxCollider", "size": [1e20, 1, 1]}]}]}
+    ]})");
+    start();
+    LogCapture log;
+    Log::setEchoToStderr(false);
+    ASSERT_TRUE(rt->loadScene("Absurd"));
+    World& w = rt->world();
+    // A value set from outside before the shapes are built, as --set does.
+    std::string error;
+    ASSERT_TRUE(setFieldByPath(w, "Floor.BoxCollider.center=[0, 1e38, 0]", error)) << error;
+    rt->runFor(1.0);
+
+    Transform& far = w.findPath("Far")->transform();
+    EXPECT_EQ(far.localPosition(), Vec3(0));
+    EXPECT_EQ(far.localScale(), Vec3(1));
+    EXPECT_TRUE(warned(log, {"\"Far\"", "position", "refused"}));
+    EXPECT_TRUE(warned(log, {"\"Far\"", "scale", "refused"}));
+
+    auto* huge = w.findPath("Huge")->getComponent<BoxCollider>();
+    EXPECT_EQ(huge->size, Vec3(1));
+    EXPECT_TRUE(huge->inWorld());
+    EXPECT_TRUE(warned(log, {"BoxCollider on Huge", "size", "refused"}));
+    EXPECT_EQ(w.findPath("Floor")->getComponent<BoxCollider>()->center, Vec3(0));
+    EXPECT_TRUE(warned(log, {"BoxCollider on Floor", "center", "refused"}));
+    auto* ball = w.findPath("Ball")->getComponent<SphereCollider>();
+    EXPECT_EQ(ball->radius, 0.5f);
+    EXPECT_TRUE(warned(log, {"SphereCollider on Ball", "radius", "refused"}));
+    EXPECT_TRUE(finite(ball->transform().position()));
+    EXPECT_LT(ball->transform().position().y, 4.0f);  // it fell and the world still runs
+
+    // Sane on its own, too large with its parent's scale: left out of the world.
+    EXPECT_FALSE(w.findPath("Giant/Box")->getComponent<BoxCollider>()->inWorld());
+    EXPECT_TRUE(warned(log, {"BoxCollider on Giant/Box", "left out of the physics world"}));
+
+    // Components write through the same placement.
+    const Vec3 at = ball->transform().position();
+    ball->transform().setPosition(Vec3(std::nanf(""), 0, 0));
+    ball->transform().setLocalScale(Vec3(INFINITY));
+    ball->transform().setLocalEulerAngles(Vec3(0, INFINITY, 0));
+    EXPECT_EQ(ball->transform().position(), at);
+    EXPECT_EQ(ball->transform().localScale(), Vec3(1));
+    EXPECT_TRUE(finite(ball->transform().rotation()));
+    rt->runFor(0.5);
+    EXPECT_TRUE(finite(ball->transform().position()));
+    // One warning for each kind of value, not one a frame.
+    for (int i = 0; i < 10; ++i) far.setLocalPosition(Vec3(INFINITY));
+    int lines = 0;
+    for (const auto& l : log.lines()) lines += l.text.find("\"Far\": position") != std::string::npos;
+    EXPECT_EQ(lines, 1);
+    Log::setEchoToStderr(true);
+}
+
+// The reproducer: a crate's box 1e39 wide on Level1 crashed the game in the physics library.
+TEST(HostileCommandLine, AnAbsurdColliderSizeOnLevel1IsRefusedClearly) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("vorrelle-hostile-size-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const Result r = runArgs("cli_collider_size_beyond_float.args", (dir / "prefs.txt").string());
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("error: --set Props/CrateHall.BoxCollider.size: "), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("beyond the range"), std::string::npos) << r.out;
+    fs::remove_all(dir);
+}
+
+// A look drag to x = 3e38 once turned the player's position and rotation into NaN for the rest
+// of the run.
+TEST_F(Hostile, ALookDragFarOffTheScreenLeavesThePlayerWhole) {
+    RuntimeOptions o;  // the game's own assets
+    rt = std::make_unique<Runtime>(o);
+    ASSERT_TRUE(rt->loadScene("Level1"));
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(fixture("input_look_drag_far_off_screen.json"), "look drag", error))
+        << error;
+    rt->addFrameHook([&] { script.deliver(*rt); });
+    GameObject* player = rt->world().findPath("Player");
+    GameObject* camera = rt->world().findPath("Player/Head/HeadBob/Main Camera");
+    ASSERT_TRUE(player && camera);
+    rt->runFor(1.5);
+    EXPECT_TRUE(script.finished());
+    EXPECT_TRUE(finite(player->transform().position()));
+    EXPECT_TRUE(finite(player->transform().rotation()));
+    EXPECT_TRUE(finite(camera->transform().rotation()));
+    std::string pitch;
+    ASSERT_TRUE(readFieldByPath(
+        rt->world(), "Player/Head/HeadBob/Main Camera.CameraFollowExample.rotationx", pitch));
+    EXPECT_TRUE(std::isfinite(std::stof(pitch))) << pitch;
 }
