@@ -93,8 +93,8 @@ void SettingsMenu::close() {
 }
 
 void SettingsMenu::showTab(int tab) {
-    const int tabs = pcSettings ? 3 : 2;
-    tab_ = std::clamp(tab, 0, tabs - 1);
+    const int tabCount = pcSettings ? 3 : 2;
+    tab_ = std::clamp(tab, 0, tabCount - 1);
     waiting_ = -1;
     build();
 }
