@@ -148,10 +148,11 @@ TEST_F(Vault, EveryStagedPieceFiresWhereItStands) {
     GameObject* bang = kept("Staged/Bangs");
     ASSERT_TRUE(bang);
     const Vec3 b = bang->transform().position();
+    const std::string bangName = bang->name();  // the bang destroys itself when it fires
     const int bangs = plays("bang");
     standAt(b.x, b.y - 1.0f, b.z);
     EXPECT_EQ(plays("bang"), bangs + 1);
-    EXPECT_TRUE(gone("Staged/Bangs/" + bang->name()));
+    EXPECT_TRUE(gone("Staged/Bangs/" + bangName));
     standAt(48.0f, kLower, -15.8f);
     EXPECT_TRUE(gone("Staged/Bangs"));
 
