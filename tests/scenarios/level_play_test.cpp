@@ -261,3 +261,65 @@ TEST_F(Level1Play, DialogsAnswerOverTheDeathScreenAndLeaveItTheControls) {
     ASSERT_TRUE(rt.runUntil([&] { return w.sceneName() == "Menu"; }, 10));
     EXPECT_NEAR(Time::time() - death, 10.0, 3 * kFrame);
 }
+
+// Medium and Hard are won too, though not under every seed: the seeds are tried in order until
+// two wins, each paying that difficulty's reward. A run is the same for the same seed, so this
+// finds the same two seeds every time on one build.
+struct HarderPlay : ::testing::TestWithParam<std::tuple<std::string, game::Difficulty>> {
+    void TearDown() override {
+        game::BetweenScenesValues::choose(game::BetweenScenesValues::Difficulty::None);
+    }
+};
+
+TEST_P(HarderPlay, WonUnderTwoSeedsFromTheMenuAndPaidTheDifficultysReward) {
+    const auto [level, difficulty] = GetParam();
+    const std::string rewardField = difficulty == game::Difficulty::Medium
+                                        ? "VorrelleEnd.VorrelleEndScript.mediumPoints"
+                                        : "VorrelleEnd.VorrelleEndScript.hardPoints";
+    constexpr int kMostSeeds = 12;
+    std::vector<int> won, lost;
+    for (int seed = 1; seed <= kMostSeeds && won.size() < 2; ++seed) {
+        Play p(static_cast<std::uint64_t>(seed));
+        Prefs::setInt("stcPoints", 500);
+        Prefs::setInt("lv2Unlocked", 1);
+        Prefs::setInt("lv3Unlocked", 1);
+        game::AutoplaySettings settings;
+        settings.level = level;
+        settings.difficulty = difficulty;
+        settings.seed = static_cast<std::uint64_t>(seed);
+        game::Autoplayer bot(p.rt, settings);
+        p.rt.addFrameHook([&] { bot.frame(); });
+        ASSERT_TRUE(p.rt.loadScene("Menu"));
+        int reward = 0;
+        for (int i = 0; i < 60 * 900 && !bot.finished(); ++i) {
+            p.rt.step();
+            if (reward == 0 && p.w.sceneName() == level) reward = std::stoi(p.field(rewardField));
+        }
+        ASSERT_TRUE(bot.finished()) << "seed " << seed;
+        if (bot.outcome() != game::Autoplayer::Outcome::Won) {
+            lost.push_back(seed);
+            EXPECT_EQ(Prefs::getInt("stcPoints"), 500) << "paid for a lost run, seed " << seed;
+            continue;
+        }
+        won.push_back(seed);
+        EXPECT_EQ(p.w.sceneName(), "Menu");
+        ASSERT_GT(reward, 0);
+        EXPECT_EQ(Prefs::getInt("stcPoints"), 500 + reward) << "seed " << seed;
+        if (level == "Level3") {
+            EXPECT_EQ(p.w.findPath("CryptGate/Gate"), nullptr) << "the crypt gate still stands";
+        }
+        p.TearDownPlay();
+    }
+    EXPECT_EQ(won.size(), 2u) << "won under " << ::testing::PrintToString(won) << ", lost under "
+                              << ::testing::PrintToString(lost);
+    std::printf("%s on %s: won under seeds %s\n", level.c_str(), game::difficultyName(difficulty),
+                ::testing::PrintToString(won).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cellars, HarderPlay,
+    ::testing::Combine(::testing::Values("Level1", "Level2", "Level3"),
+                       ::testing::Values(game::Difficulty::Medium, game::Difficulty::Hard)),
+    [](const auto& run) {
+        return std::get<0>(run.param) + game::difficultyName(std::get<1>(run.param));
+    });
