@@ -496,15 +496,20 @@ int reachableCells(const std::string& scene) {
 }
 
 // Each cellar is larger than the one before it: the prison block at least 1.3 times the house
-// cellar.
-TEST(Cellars, ThePrisonBlockIsLargerThanTheHouseCellar) {
-    const int first = reachableCells("Level1"), second = reachableCells("Level2");
+// cellar, the vault at least 1.6 times.
+TEST(Cellars, EachCellarIsLargerThanTheOneBefore) {
+    const int first = reachableCells("Level1"), second = reachableCells("Level2"),
+              third = reachableCells("Level3");
     RecordProperty("level1_cells", first);
     RecordProperty("level2_cells", second);
-    std::printf("walkable floor: Level1 %d, Level2 %d cells (%.2f times)\n", first, second,
-                first ? double(second) / first : 0.0);
+    RecordProperty("level3_cells", third);
+    std::printf("walkable floor: Level1 %d, Level2 %d (%.2f times), Level3 %d cells (%.2f times)\n",
+                first, second, first ? double(second) / first : 0.0, third,
+                first ? double(third) / first : 0.0);
     EXPECT_GT(first, 600);
     EXPECT_GE(second * 10, first * 13);
+    EXPECT_GE(third * 10, first * 16);
+    EXPECT_GT(third, second);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cellars, Level, ::testing::ValuesIn(kLevels),
