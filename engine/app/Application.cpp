@@ -8,6 +8,7 @@
 
 #include "engine/app/InputRecorder.h"
 #include "engine/app/InputScript.h"
+#include "engine/app/Profile.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -34,6 +35,18 @@ std::string defaultPrefsPath(const AppInfo& info) {
     char* dir = SDL_GetPrefPath(info.organisation.c_str(), info.name.c_str());
     if (!dir) return {};
     std::string p = std::string(dir) + "preferences.txt";
+    SDL_free(dir);
+    return p;
+}
+
+// Where an Android app keeps its private files is its data folder's files/; on the desktop
+// the same layout sits in the user's data folder under the app's lower-case name.
+std::string appFilesPrefsPath(const AppInfo& info) {
+    std::string app;
+    for (char c : info.name) app += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    char* dir = SDL_GetPrefPath("", app.c_str());
+    if (!dir) return {};
+    std::string p = DeviceProfile::appFilesPrefsPath(dir);
     SDL_free(dir);
     return p;
 }
@@ -86,15 +99,22 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
     if (game.runInstead)
         if (std::optional<int> status = game.runInstead(cmd)) return *status;
 
+    const DeviceProfile* found = DeviceProfile::find(cmd.profile);
+    const DeviceProfile& profile = found ? *found : DeviceProfile::desktop();
     RuntimeOptions opts;
     opts.headless = cmd.headless || !desktopRunner();
     opts.render = cmd.render;
     opts.fps = cmd.fps;
-    // A window holds its frame rate by drawing the 3D pass smaller when it must; headless
-    // frames are drawn at full size unless asked otherwise.
+    profile.applyTo(opts);
+    // A window holds its frame rate by drawing the 3D pass smaller when it must, and so does a
+    // phone; other headless frames are drawn at full size unless asked otherwise.
     opts.renderScale = cmd.renderScale.value_or(1.0f);
-    opts.autoRenderScale = cmd.autoRenderScale || (!cmd.renderScale && !opts.headless);
-    opts.prefsPath = cmd.prefs.empty() ? defaultPrefsPath(info) : cmd.prefs;
+    opts.autoRenderScale =
+        cmd.autoRenderScale || (!cmd.renderScale && (!opts.headless || profile.autoRenderScale));
+    if (!cmd.prefs.empty())
+        opts.prefsPath = cmd.prefs;
+    else
+        opts.prefsPath = profile.appFilesPrefs ? appFilesPrefsPath(info) : defaultPrefsPath(info);
     if (cmd.memoryPrefs && cmd.prefs.empty()) opts.prefsPath.clear();
     if (!cmd.assets.empty()) {
         opts.assetRoots = {cmd.assets};

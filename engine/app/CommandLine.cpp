@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/app/Profile.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
@@ -13,7 +14,8 @@ std::string CommandLine::usage(const std::string& more) {
         "usage: vorrelle [--headless] [--render] [--scene NAME] [--seconds S] [--seed N] [--prefs FILE]\n"
         "                [--assets FILE.zip] [--fps N] [--input FILE.json] [--record FILE.json]\n"
         "                [--watch PATH.Component.field]... [--set PATH.Component.field=VALUE]...\n"
-        "                [--screenshot FILE.png --at SECONDS]... [--render-scale 0.25..1|auto]";
+        "                [--screenshot FILE.png --at SECONDS]... [--render-scale 0.25..1|auto]\n"
+        "                [--profile desktop|phone]";
     if (!more.empty()) text += "\n" + more;
     return text;
 }
@@ -118,6 +120,13 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
             }
             out.autoRenderScale = false;
             out.renderScale = static_cast<float>(d);
+        } else if (a == "--profile") {
+            if (!value(v)) return false;
+            if (!DeviceProfile::find(v)) {
+                error = std::string("--profile needs one of ") + DeviceProfile::names() + ", got \"" + v + "\"";
+                return false;
+            }
+            out.profile = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             out.screenshots.push_back({v, -1});

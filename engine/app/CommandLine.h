@@ -29,6 +29,7 @@ struct CommandLine {
     // --render-scale S (0.25 to 1) or "auto"; unset: auto in a window, 1 when headless.
     std::optional<float> renderScale;
     bool autoRenderScale = false;
+    std::string profile;  // --profile desktop|phone (see Profile.h); empty: desktop
     bool help = false;
 
     // False with a one-line message in error when the arguments are not understood.

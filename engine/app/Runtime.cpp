@@ -28,6 +28,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)), previou
     Time::Driver::reset();
     Input::Driver::reset();
     Screen::setSize(options_.width, options_.height);
+    Screen::setDpi(options_.dpi);
+    Input::setTouchOnly(options_.touchOnly);
     if (options_.assetRoots.empty())
         options_.assetRoots = {buildsettings::sourceAssetDir, buildsettings::generatedAssetDir};
     // VORRELLE_ASSETS names an archive that stands in for the build's asset folders, so that

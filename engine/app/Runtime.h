@@ -23,6 +23,9 @@ struct RuntimeOptions {
     bool render = false;  // draw frames even when headless (offscreen), for screenshots
     int fps = 60;         // fixed frame rate of headless runs
     int width = 1280, height = 720;
+    float dpi = 0;           // the screen's density; 0: the display's own (96 headless)
+    bool touchOnly = false;  // a phone: see Input::setTouchOnly
+    bool keepShape = false;  // a window keeps width:height and is not resized
     float renderScale = 1;         // the 3D pass's size as a fraction of the screen's
     bool autoRenderScale = false;  // the renderer picks the scale that holds the frame rate
     std::vector<std::string> assetRoots;  // empty: the build's asset folders

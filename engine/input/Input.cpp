@@ -272,6 +272,7 @@ void Input::Driver::touchCancel(int f) {
 }
 void Input::Driver::key(Key k, bool down) {
     if (k == Key::Unknown || k == Key::Count) return;
+    if (touchOnly_ && k != Key::Escape) return;
     g.keys.queued.push_back({static_cast<size_t>(k), down});
     InputFeed e = feed(InputFeed::KeyChange);
     e.key = k;
@@ -291,10 +292,12 @@ void Input::Driver::mouseMove(Vec2 p) {
     tell(feed(InputFeed::MouseMove, 0, p));
 }
 void Input::Driver::mouseMotion(Vec2 d) {
+    if (touchOnly_) return;
     g.motionNext += d;
     tell(feed(InputFeed::MouseMotion, 0, d));
 }
 void Input::Driver::setCursorCaptured(bool captured) {
+    if (touchOnly_ && captured) return;
     if (g.captured == captured) return;
     g.captured = captured;
     InputFeed e = feed(InputFeed::CursorCapture);
@@ -302,6 +305,7 @@ void Input::Driver::setCursorCaptured(bool captured) {
     tell(e);
 }
 void Input::Driver::noteDevice(Device device) {
+    if (touchOnly_) device = Device::Touch;
     if (g.device == device) return;
     g.device = device;
     InputFeed e = feed(InputFeed::Device);
@@ -309,6 +313,7 @@ void Input::Driver::noteDevice(Device device) {
     tell(e);
 }
 void Input::Driver::setControllerAxis(const std::string& name, float value) {
+    if (touchOnly_) return;
     g.controllerAxes[name] = value;
     InputFeed e = feed(InputFeed::Axis);
     e.axis = name;

@@ -145,9 +145,18 @@ class Input {
     // for it each frame it wants it; the device layer grants it while the window has focus and
     // the player has not let it go (Escape), and a click takes it back.
     static void requestCursorCapture() { captureRequestFrame_ = frame_; }
-    static bool cursorCaptureRequested() { return captureAllowed_ && captureRequestFrame_ + 1 >= frame_; }
+    static bool cursorCaptureRequested() {
+        return captureAllowed_ && !touchOnly_ && captureRequestFrame_ + 1 >= frame_;
+    }
     // While off, no request captures the cursor (a demo plays by touch and leaves the mouse free).
     static void allowCursorCapture(bool on) { captureAllowed_ = on; }
+
+    // A touch-only device (a phone): as they are fed, keys other than the back key (Escape),
+    // mouse movement, controller sticks and buttons are dropped, the cursor is never captured
+    // and every device counts as touch. Mouse buttons still come through, as the touch
+    // emulation of a desktop window feeds them alongside finger 0.
+    static void setTouchOnly(bool on) { touchOnly_ = on; }
+    static bool touchOnly() { return touchOnly_; }
     static bool cursorCaptured();
 
     // The kind of device the player used last; touch until something else is used.
@@ -163,6 +172,7 @@ class Input {
 private:
     static inline long long frame_ = 0, captureRequestFrame_ = -10;
     static inline bool captureAllowed_ = true;
+    static inline bool touchOnly_ = false;
 
 public:
 

@@ -243,7 +243,7 @@ bool UI::locate(GameObject& o, Vec2& centre) {
 
 // ---- events ----
 
-GameObject* UI::handlerObjectFor(GameObject* hit) const {
+GameObject* UI::handlerFor(GameObject* hit) const {
     for (GameObject* o = hit; o; o = o->parent()) {
         for (const auto& c : o->components())
             if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return o;
@@ -306,7 +306,7 @@ void UI::routeTouches() {
                 if (it != presses_.end()) presses_.erase(it);
                 GameObject* hit = elementUnder(t.position);
                 if (!hit) break;
-                GameObject* target = handlerObjectFor(hit);
+                GameObject* target = handlerFor(hit);
                 presses_.push_back(Press{t.fingerId, target, t.position, t.position});
                 if (target) {
                     endKeyboardPressOn(*target);

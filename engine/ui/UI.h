@@ -48,6 +48,9 @@ class UI : public Module {
     bool isPointerOverUI(int fingerId);
     // The object whose handlers own the finger (null: the press did not reach a handler).
     GameObject* pressTarget(int fingerId) const;
+    // The object whose handlers a press on `hit` reaches: the nearest from there upwards, below
+    // its canvas, with an active PointerHandler component (null: none).
+    GameObject* handlerFor(GameObject* hit) const;
     // The screen centre of an active object laid out under a canvas.
     bool locate(GameObject& object, Vec2& centre);
 
@@ -117,7 +120,6 @@ class UI : public Module {
     void driveNavigation();
     bool centreTapSourceHeld() const;
     void endKeyboardPressOn(GameObject& target);
-    GameObject* handlerObjectFor(GameObject* hit) const;
     void dispatch(GameObject& target, Phase phase, const PointerEvent& e);
     void advanceFades();
 

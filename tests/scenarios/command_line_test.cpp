@@ -53,6 +53,8 @@ TEST_F(CommandLine, BadArgumentsGiveOneClearLineAndStatusTwo) {
         {"--render-scale 2", "--render-scale needs a number from 0.25 to 1 or \"auto\""},
         {"--render-scale soon", "--render-scale needs a number"},
         {"--assets assets", "--assets needs a zip archive (FILE.zip)"},
+        {"--profile tablet", "--profile needs one of desktop|phone, got \"tablet\""},
+        {"--profile", "--profile needs a value"},
     };
     for (auto& c : cases) {
         const Result r = run(base() + c[0]);
@@ -109,6 +111,33 @@ TEST_F(CommandLine, PreferencesPersistBetweenRuns) {
     EXPECT_NE(damaged.out.find("warning: Preference file"), std::string::npos) << damaged.out;
     EXPECT_NE(damaged.out.find("sliderValue=150"), std::string::npos);
     EXPECT_TRUE(fs::exists(prefs + ".damaged"));
+}
+
+TEST_F(CommandLine, ThePhoneKeepsItsPreferencesInTheAppsFilesFolderUnlessPrefsNamesOne) {
+    // The user's data folder stands in for the phone's app data folder.
+    const fs::path data = dir / "data";
+    const fs::path appFile = data / "vorrelle" / "files" / "preferences.txt";
+    fs::create_directories(appFile.parent_path());
+    std::ofstream(appFile) << "vorrelle-preferences 1\n\"SensSlideData\" 230\nend 1\n";
+    std::ofstream(prefs) << "vorrelle-preferences 1\n\"SensSlideData\" 170\nend 1\n";
+    const std::string env = "XDG_DATA_HOME=" + data.string() + " HOME=" + dir.string() + " ";
+    const std::string watch = " --scene Sandbox --seconds 0.1 --watch Sensitivity.saveSensitivityData.sliderValue";
+    auto runWith = [&](const std::string& args) {
+        const std::string cmd = env + VORRELLE_BINARY + " " + args + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        std::string out;
+        char buf[4096];
+        size_t n;
+        while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        const int st = p ? ::pclose(p) : -1;
+        EXPECT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0) << out;
+        return out;
+    };
+    EXPECT_NE(runWith("--headless --profile phone" + watch).find("sliderValue=230"), std::string::npos);
+    EXPECT_NE(runWith("--headless --profile phone --prefs " + prefs + watch).find("sliderValue=170"),
+              std::string::npos);
+    // The desktop's own file is elsewhere: the phone's is not read.
+    EXPECT_NE(runWith("--headless" + watch).find("sliderValue=150"), std::string::npos);
 }
 
 TEST_F(CommandLine, TheGameRunsFromThePackedAssets) {

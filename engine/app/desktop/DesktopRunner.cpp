@@ -9,6 +9,10 @@
 // The mouse is captured (relative motion, no cursor) while the scene asks for it, the window
 // has focus and the player has not let it go: Escape or losing focus lets it go, and a click
 // in the window, or the scene ceasing to ask, ends that.
+//
+// A touch-only profile (a phone) keeps its screen's shape and density in a window scaled to
+// fit the display; the input model drops all but touches, the left mouse button (finger 0)
+// and the back key.
 #include <SDL.h>
 
 #include <algorithm>
@@ -170,9 +174,23 @@ bool Desktop::open(const AppInfo& info) {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
         Log::warning("No game controllers: ", SDL_GetError());
     GraphicsContext::prepareWindowAttributes();
+    const RuntimeOptions& o = rt_.options();
+    int w = o.width, h = o.height;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.keepShape) {
+        // A device's screen: the same shape, as large as the display holds.
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            const double fit = std::min({1.0, static_cast<double>(usable.w) / w,
+                                         static_cast<double>(usable.h) / h});
+            w = std::max(1, static_cast<int>(w * fit));
+            h = std::max(1, static_cast<int>(h * fit));
+        }
+    } else {
+        flags |= SDL_WINDOW_RESIZABLE;
+    }
     window_ = SDL_CreateWindow(info.name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               rt_.options().width, rt_.options().height,
-                               SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               w, h, flags);
     if (!window_) {
         Log::warning("No window: ", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -207,6 +225,12 @@ void Desktop::updateSize() {
     pixW_ = std::max(1, pixW_);
     pixH_ = std::max(1, pixH_);
     Screen::setSize(pixW_, pixH_);
+    if (rt_.options().dpi > 0) {
+        // A device's density, for its screen shown at the window's size.
+        Screen::setDpi(rt_.options().dpi * static_cast<float>(pixW_) /
+                       static_cast<float>(std::max(1, rt_.options().width)));
+        return;
+    }
     float ddpi = 0;
     if (SDL_GetDisplayDPI(std::max(0, SDL_GetWindowDisplayIndex(window_)), &ddpi, nullptr,
                           nullptr) == 0 &&
@@ -323,7 +347,7 @@ void Desktop::handle(const SDL_Event& e) {
             Input::Driver::key(k, down);
             Input::Driver::noteDevice(Input::Device::KeyboardMouse);
             if (k == Key::Escape && down && captured_) letGo_ = true;
-            if (k == Key::F11 && down) {
+            if (k == Key::F11 && down && !rt_.options().keepShape) {
                 const bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                 SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                 updateSize();
