@@ -1,18 +1,13 @@
 #include "engine/core/Prefs.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -58,18 +53,6 @@ bool unescapeKey(const std::string& in, std::string& out) {
     return true;
 }
 
-bool writeAll(int fd, const std::string& data) {
-    size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 }  // namespace
 
 std::string PreferenceStore::encode(const std::map<std::string, std::int32_t>& values) {
@@ -111,25 +94,27 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
 }
 
 bool PreferenceStore::usablePath(const std::string& path, std::string& reason) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) {
-        if (errno == ENOENT) return true;
-        reason = "preference file " + path + " cannot be examined: " + std::strerror(errno);
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (st.type() == fs::file_type::not_found) return true;
+    if (ec) {
+        reason = "preference file " + path + " cannot be examined: " + ec.message();
         return false;
     }
-    const char* kind = S_ISDIR(st.st_mode)    ? "a directory"
-                       : S_ISCHR(st.st_mode)  ? "a character device"
-                       : S_ISBLK(st.st_mode)  ? "a block device"
-                       : S_ISFIFO(st.st_mode) ? "a FIFO"
-                       : S_ISSOCK(st.st_mode) ? "a socket"
-                       : S_ISREG(st.st_mode)  ? nullptr
-                                              : "not a regular file";
+    const char* kind = st.type() == fs::file_type::directory   ? "a directory"
+                       : st.type() == fs::file_type::character ? "a character device"
+                       : st.type() == fs::file_type::block     ? "a block device"
+                       : st.type() == fs::file_type::fifo      ? "a FIFO"
+                       : st.type() == fs::file_type::socket    ? "a socket"
+                       : st.type() == fs::file_type::regular   ? nullptr
+                                                               : "not a regular file";
     if (kind) {
         reason =
             "preference file " + path + " is " + kind + ", not a regular file; it is left alone";
         return false;
     }
-    if (static_cast<std::uintmax_t>(st.st_size) > kMaxFileBytes) {
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (!ec && size > kMaxFileBytes) {
         reason = "preference file " + path + " is larger than " +
                  std::to_string(kMaxFileBytes >> 10) +
                  " KiB, not a preference file; it is left alone";
@@ -147,38 +132,14 @@ void PreferenceStore::load() {
     }
     std::error_code ec;
     if (!fs::exists(path_, ec)) return;
-    // O_NONBLOCK: should the file have been swapped for a FIFO since the check, opening it
-    // must not hang; fstat then refuses it.
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    std::string text;
-    bool ok = fd >= 0;
-    if (ok) {
-        struct stat st {};
-        ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-        if (!ok) {
-            ::close(fd);
-            usable_ = false;
-            Log::warning("Preference file ", path_,
-                         " is not a regular file; preferences are kept in memory only");
-            return;
-        }
-        char buf[4096];
-        for (;;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) {
-                ok = n == 0;
-                break;
-            }
-            text.append(buf, static_cast<size_t>(n));
-            if (text.size() > kMaxFileBytes) {
-                ok = false;
-                break;
-            }
-        }
-        ::close(fd);
+    const std::optional<std::string> text = Assets::readFile(path_, &reason, kMaxFileBytes);
+    if (!text && !usablePath(path_, reason)) {
+        // Swapped for something else since the check.
+        usable_ = false;
+        Log::warning(reason, "; preferences are kept in memory only");
+        return;
     }
-    if (ok && decode(text, values_)) return;
+    if (text && decode(*text, values_)) return;
     values_.clear();
     // Keep the damaged file for inspection; never delete it.
     std::string aside = path_ + ".damaged";
@@ -213,27 +174,10 @@ bool PreferenceStore::save() {
     std::error_code ec;
     const fs::path target(path_);
     if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
-    // A temporary file of this writer's own: two processes saving at once must never write
-    // into each other's file, or the rename could publish a half-written store.
-    std::string tmp = path_ + ".tmp.XXXXXX";
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        Log::warning("Cannot write preference file ", path_, ": ", std::strerror(errno));
+    std::string reason;
+    if (!platform::replaceFile(path_, encode(values_), reason)) {
+        Log::warning("Cannot save preference file ", path_, ": ", reason);
         return false;
-    }
-    const bool ok = writeAll(fd, encode(values_)) && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        Log::warning("Cannot save preference file ", path_, ": ", std::strerror(errno));
-        std::remove(tmp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    const std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
     }
     return true;
 }

@@ -1,8 +1,5 @@
 #include "game/autoplay/AutoplayRun.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -17,6 +14,7 @@
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Processes.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/autoplay/PlayReport.h"
 
@@ -325,56 +323,32 @@ int runTrials(const Choices& c, const CommandLine& cmd) {
     std::printf("Playing %zu trials, %d at a time...\n", jobs.size(), c.jobs);
     std::fflush(stdout);
 
-    std::map<pid_t, std::pair<Job, int>> running;  // child, its job and the pipe it answers on
-    size_t next = 0;
-    auto collectOne = [&] {
-        int status = 0;
-        const pid_t pid = ::wait(&status);
-        auto it = running.find(pid);
-        if (it == running.end()) return;
+    std::string why;
+    const auto answers = platform::runInChildProcesses(
+        jobs.size(), c.jobs,
+        [&](std::size_t i) {
+            const Row& row = rows[jobs[i].row];
+            const TrialResult r = playTrial(c, row.level, row.difficulty, jobs[i].seed);
+            char out[128];
+            std::snprintf(out, sizeof out, "%d %d %.3f %.3f", r.won, r.died, r.seconds,
+                          static_cast<double>(r.healthLost));
+            return std::string(out);
+        },
+        why);
+    if (!answers) {
+        std::fprintf(stderr, "error: cannot start a trial: %s\n", why.c_str());
+        return 1;
+    }
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        // A trial that crashed counts as neither won nor lost.
         TrialResult r;
-        char buf[128] = {};
-        const ssize_t n = ::read(it->second.second, buf, sizeof buf - 1);
-        ::close(it->second.second);
         int won = 0, died = 0;
-        if (n > 0 &&
-            std::sscanf(buf, "%d %d %lf %f", &won, &died, &r.seconds, &r.healthLost) == 4) {
+        if (const auto& a = (*answers)[i];
+            a && std::sscanf(a->c_str(), "%d %d %lf %f", &won, &died, &r.seconds, &r.healthLost) == 4) {
             r.won = won;
             r.died = died;
         }
-        rows[it->second.first.row].results.push_back(r);
-        running.erase(it);
-    };
-    while (next < jobs.size() || !running.empty()) {
-        if (next < jobs.size() && static_cast<int>(running.size()) < c.jobs) {
-            const Job job = jobs[next++];
-            int fds[2];
-            if (::pipe(fds) != 0) {
-                std::fprintf(stderr, "error: cannot start a trial\n");
-                return 1;
-            }
-            std::fflush(stdout);
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                ::close(fds[0]);
-                const Row& row = rows[job.row];
-                const TrialResult r = playTrial(c, row.level, row.difficulty, job.seed);
-                char out[128];
-                const int len = std::snprintf(out, sizeof out, "%d %d %.3f %.3f", r.won, r.died,
-                                              r.seconds, static_cast<double>(r.healthLost));
-                if (::write(fds[1], out, static_cast<size_t>(len)) < 0) _exit(1);
-                _exit(0);
-            }
-            ::close(fds[1]);
-            if (pid < 0) {
-                ::close(fds[0]);
-                std::fprintf(stderr, "error: cannot start a trial\n");
-                return 1;
-            }
-            running[pid] = {job, fds[0]};
-            continue;
-        }
-        collectOne();
+        rows[jobs[i].row].results.push_back(r);
     }
 
     std::printf("\n%-8s %-10s %5s %5s %6s %8s %18s %19s\n", "level", "difficulty", "runs", "won",
