@@ -15,6 +15,17 @@ using engine::Vec2;
 
 namespace {
 constexpr const char* kTabNames[] = {"Picture & sound", "Controls", "Keys"};
+constexpr const char* kTouchTabNames[] = {"Picture", "Sound", "Controls"};
+
+bool touchOnly() { return engine::Input::touchOnly(); }
+
+void moveRect(GameObject* o, Vec2 position, float height = 0) {
+    if (!o) return;
+    if (auto* r = o->getComponent<engine::RectTransform>()) {
+        r->setAnchoredPosition(position);
+        if (height > 0) r->setSizeDelta({r->sizeDelta.x, height});
+    }
+}
 const engine::Color kNameColour(0xd8 / 255.0f, 0xcd / 255.0f, 0xbb / 255.0f, 1);
 const engine::Color kValueColour(0xe8 / 255.0f, 0xd8 / 255.0f, 0xd2 / 255.0f, 1);
 
@@ -93,7 +104,7 @@ void SettingsMenu::close() {
 }
 
 void SettingsMenu::showTab(int tab) {
-    const int tabCount = pcSettings ? 3 : 2;
+    const int tabCount = pcSettings || touchOnly() ? 3 : 2;
     tab_ = std::clamp(tab, 0, tabCount - 1);
     waiting_ = -1;
     build();
@@ -102,11 +113,20 @@ void SettingsMenu::showTab(int tab) {
 void SettingsMenu::buildTabs() {
     if (tabsBuilt_ || !tabs) return;
     tabsBuilt_ = true;
-    const int count = pcSettings ? 3 : 2;
-    const float width = 270, gap = 20;
+    const bool touch = touchOnly();
+    const int count = pcSettings || touch ? 3 : 2;
+    const float width = 270, gap = 20, height = touch ? kTouchButtonHeight : kButtonHeight;
     const float left = -(count * width + (count - 1) * gap) / 2;
+    if (touch) {
+        // Finger-sized tabs and Back: the tabs lower, the rows below them, Back lower too.
+        moveRect(tabs.get(), {0, -130}, height);
+        moveRect(rows.get(), {-480, -190});
+        moveRect(calibration.get(), {340, -200});
+        if (GameObject* dialog = tabs->parent()) moveRect(dialog->findChild("Back"), {0, 70}, height);
+    }
+    const char* const* names = touch ? kTouchTabNames : kTabNames;
     for (int i = 0; i < count; ++i) {
-        GameObject& o = place(*tabs, kTabNames[i], {0.5f, 0.5f}, {0, 0.5f}, {width, kButtonHeight},
+        GameObject& o = place(*tabs, names[i], {0.5f, 0.5f}, {0, 0.5f}, {width, height},
                               {left + i * (width + gap), 0});
         o.addComponent<engine::Image>().sprite = engine::Texture::load("textures/ui_button.png");
         auto& b = o.addComponent<engine::Button>();
@@ -114,9 +134,8 @@ void SettingsMenu::buildTabs() {
             buttonClick(ljudHolder);
             showTab(i);
         });
-        GameObject& l =
-            place(o, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {width, kButtonHeight}, {0, 0});
-        label(l, kTabNames[i], 24, engine::TextAnchor::MiddleCenter, kNameColour, true);
+        GameObject& l = place(o, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {width, height}, {0, 0});
+        label(l, names[i], 24, engine::TextAnchor::MiddleCenter, kNameColour, true);
     }
 }
 
@@ -128,7 +147,20 @@ void SettingsMenu::build() {
     namespace s = settings;
     auto fov = [](int v) { return std::to_string(v) + "°"; };
     auto size = [](int v) { return std::string(v == 0 ? "Small" : v == 1 ? "Medium" : "Large"); };
-    if (tab_ == 0) {
+    if (touchOnly()) {
+        if (tab_ == 0)
+            rows_ = {{&s::brightness, "Brightness", 10, signedNumber},
+                     {&s::captions, "Captions", 1, onOff},
+                     {&s::captionSize, "Caption size", 1, size}};
+        else if (tab_ == 1)
+            rows_ = {{&s::masterVolume, "Volume", 10, percent},
+                     {&s::musicVolume, "Music", 10, percent},
+                     {&s::effectsVolume, "Effects", 10, percent}};
+        else
+            rows_ = {{&s::invertLook, "Invert look", 1, onOff},
+                     {&s::touchSensitivity, "Touch look speed", 10,
+                      [](int v) { return std::to_string(v); }}};
+    } else if (tab_ == 0) {
         rows_ = {{&s::brightness, "Brightness", 10, signedNumber},
                  {&s::masterVolume, "Volume", 10, percent},
                  {&s::musicVolume, "Music", 10, percent},
@@ -153,17 +185,22 @@ void SettingsMenu::build() {
                                             {&s::keyRun, "Run"}})
             rows_.push_back({setting, name, 0, nullptr, true});
     }
+    // A finger's row leaves the name less room so that the value and + stay clear of the
+    // calibration picture beside the rows.
+    const bool touch = touchOnly();
+    const float rowH = touch ? kTouchRowHeight : kRowHeight;
+    const float buttonH = touch ? kTouchButtonHeight : kButtonHeight;
+    const float nameW = touch ? 260 : 300, stepW = touch ? 92 : 64, valueW = touch ? 180 : 200;
     for (size_t i = 0; i < rows_.size(); ++i) {
         Row& row = rows_[i];
-        GameObject& r = place(*rows, row.name, {0, 1}, {0, 1}, {660, kRowHeight},
-                              {0, -static_cast<float>(i) * kRowHeight});
-        GameObject& name =
-            place(r, "Name", {0, 1}, {0, 0.5f}, {300, kButtonHeight}, {0, -kRowHeight / 2});
+        const float y = -rowH / 2;
+        GameObject& r = place(*rows, row.name, {0, 1}, {0, 1}, {nameW + 2 * stepW + valueW + 30, rowH},
+                              {0, -static_cast<float>(i) * rowH});
+        GameObject& name = place(r, "Name", {0, 1}, {0, 0.5f}, {nameW, buttonH}, {0, y});
         label(name, row.name, 24, engine::TextAnchor::MiddleLeft, kNameColour, false);
         if (row.isKey) {
             engine::Text* caption = nullptr;
-            engine::Button& b =
-                button(r, "Key", "", {280, kButtonHeight}, {320, -kRowHeight / 2}, &caption);
+            engine::Button& b = button(r, "Key", "", {280, buttonH}, {320, y}, &caption);
             row.value = caption;
             b.onClick.addListener([this, i] {
                 buttonClick(ljudHolder);
@@ -172,11 +209,12 @@ void SettingsMenu::build() {
             });
             continue;
         }
-        engine::Button& less = button(r, "Less", "−", {64, kButtonHeight}, {310, -kRowHeight / 2});
+        engine::Button& less = button(r, "Less", "−", {stepW, buttonH}, {nameW + 10, y});
         GameObject& value =
-            place(r, "Value", {0, 1}, {0, 0.5f}, {200, kButtonHeight}, {380, -kRowHeight / 2});
+            place(r, "Value", {0, 1}, {0, 0.5f}, {valueW, buttonH}, {nameW + 20 + stepW, y});
         row.value = &label(value, "", 24, engine::TextAnchor::MiddleCenter, kValueColour, true);
-        engine::Button& more = button(r, "More", "+", {64, kButtonHeight}, {590, -kRowHeight / 2});
+        engine::Button& more =
+            button(r, "More", "+", {stepW, buttonH}, {nameW + 30 + stepW + valueW, y});
         less.onClick.addListener([this, i] { change(i, -1); });
         more.onClick.addListener([this, i] { change(i, +1); });
     }

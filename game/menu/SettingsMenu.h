@@ -12,7 +12,9 @@ namespace game {
 
 // The settings page, the same in the menu and in a level's options: three tabs (picture and
 // sound, controls, keys), each a column of rows with a name, the value and − / + buttons (or,
-// for keys, a button that waits for the next key pressed). Every change is written to the
+// for keys, a button that waits for the next key pressed). On a touch-only device (a phone)
+// the page has no mouse, controller or key settings, and its buttons take a finger (9 mm at
+// a phone's density): the tabs are picture, sound and controls, three rows at most. Every change is written to the
 // store at once and put into effect by ApplySettings and PlayerSettings, which read it there.
 // Brightness comes with a calibration picture: a mark a shade above black, drawn through the
 // same curve as the frame, to be adjusted until it is barely visible. The rows are built in
@@ -29,6 +31,8 @@ class SettingsMenu : public engine::Component {
 
     static constexpr float kRowHeight = 62;
     static constexpr float kButtonHeight = 56;
+    static constexpr float kTouchRowHeight = 102;
+    static constexpr float kTouchButtonHeight = 92;
     // The calibration mark's shade, and its background's (pure black).
     static constexpr float kMarkShade = 0.02f;
 

@@ -1,6 +1,7 @@
 // The player's settings: kept in the store, put into effect at once, and the page that
 // changes them, walked with touches and with a controller.
 #include <filesystem>
+#include <vector>
 
 #include "engine/render/RenderSettings.h"
 #include "game/menu/DeviceHelp.h"
@@ -21,8 +22,10 @@ struct SettingsPage : menutest::MenuScene {
         rt.step();
     }
     // Highlights the n-th button from the top of the page shown and presses it.
-    void choose(int n) {
-        for (int i = 0; i <= n; ++i) press(Key::Down);
+    // The first move shows the highlight on the page's first button; then the moves, then A.
+    void choose(const std::vector<Key>& moves) {
+        press(Key::Down);
+        for (Key k : moves) press(k);
         press(Key::PadA);
     }
 };
@@ -115,14 +118,18 @@ TEST_F(SettingsPage, ChangesTakeEffectAtOnceAndEffectsVolumeLeavesTheMusic) {
     EXPECT_FALSE(shown("Settings"));
 }
 
-// Up, down, A and B alone reach every page of the main menu and come back from each.
+// The d-pad, A and B alone reach every page of the main menu (Play above two columns) and
+// come back from each.
 TEST_F(SettingsPage, ControllerButtonsReachEveryPageAndBack) {
     open();
-    const std::pair<int, std::string> pages[] = {
-        {0, "LevelsMenu"}, {1, "PointsMenu"}, {2, "HelpMenu"}, {3, "Settings"}};
-    for (const auto& [index, page] : pages) {
+    const std::pair<std::vector<Key>, std::string> pages[] = {
+        {{}, "LevelsMenu"},
+        {{Key::Down}, "PointsMenu"},
+        {{Key::Down, Key::Right}, "HelpMenu"},
+        {{Key::Down, Key::Down}, "Settings"}};
+    for (const auto& [moves, page] : pages) {
         SCOPED_TRACE(page);
-        choose(index);
+        choose(moves);
         EXPECT_TRUE(shown(page));
 
         EXPECT_FALSE(shown("MainMenu"));
@@ -131,8 +138,8 @@ TEST_F(SettingsPage, ControllerButtonsReachEveryPageAndBack) {
         EXPECT_FALSE(shown(page));
     }
     // Deeper: a level card leads to the difficulty page; B walks back out one page at a time.
-    choose(0);
-    choose(0);
+    choose({});
+    choose({});
     EXPECT_TRUE(shown("DifficultyMenu"));
     press(Key::PadB);
     EXPECT_TRUE(shown("LevelsMenu"));
@@ -140,7 +147,7 @@ TEST_F(SettingsPage, ControllerButtonsReachEveryPageAndBack) {
     EXPECT_TRUE(shown("MainMenu"));
 
     // The settings tabs and a row's buttons: right from "Picture & sound" to "Controls".
-    choose(3);
+    choose({Key::Down, Key::Down});
     press(Key::Up);  // from the brightness row's button up to the tabs
     press(Key::Right);
     press(Key::PadA);
