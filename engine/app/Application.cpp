@@ -106,6 +106,11 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
     opts.render = cmd.render;
     opts.fps = cmd.fps;
     profile.applyTo(opts);
+    // After the profile: a phone held upright is --profile phone --size 1080x2400.
+    if (cmd.width > 0) {
+        opts.width = cmd.width;
+        opts.height = cmd.height;
+    }
     // A window holds its frame rate by drawing the 3D pass smaller when it must, and so does a
     // phone; other headless frames are drawn at full size unless asked otherwise.
     opts.renderScale = cmd.renderScale.value_or(1.0f);

@@ -15,7 +15,7 @@ std::string CommandLine::usage(const std::string& more) {
         "                [--assets FILE.zip] [--fps N] [--input FILE.json] [--record FILE.json]\n"
         "                [--watch PATH.Component.field]... [--set PATH.Component.field=VALUE]...\n"
         "                [--screenshot FILE.png --at SECONDS]... [--render-scale 0.25..1|auto]\n"
-        "                [--profile desktop|phone]";
+        "                [--profile desktop|phone] [--size WIDTHxHEIGHT]";
     if (!more.empty()) text += "\n" + more;
     return text;
 }
@@ -127,6 +127,21 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
                 return false;
             }
             out.profile = v;
+        } else if (a == "--size") {
+            if (!value(v)) return false;
+            // "720x1280": two whole numbers, each from 16 to 8192 pixels.
+            const size_t x = v.find('x');
+            auto part = [&](const std::string& t, int& n) {
+                if (t.empty() || t.size() > 4 || t.find_first_not_of("0123456789") != t.npos)
+                    return false;
+                n = std::stoi(t);
+                return n >= 16 && n <= 8192;
+            };
+            if (x == std::string::npos || !part(v.substr(0, x), out.width) ||
+                !part(v.substr(x + 1), out.height)) {
+                error = "--size needs WIDTHxHEIGHT, each from 16 to 8192 pixels, got \"" + v + "\"";
+                return false;
+            }
         } else if (a == "--screenshot") {
             if (!value(v)) return false;
             out.screenshots.push_back({v, -1});

@@ -30,6 +30,8 @@ struct CommandLine {
     std::optional<float> renderScale;
     bool autoRenderScale = false;
     std::string profile;  // --profile desktop|phone (see Profile.h); empty: desktop
+    // --size WxH: the window's (or the offscreen frame's) size in pixels; 0 for the default.
+    int width = 0, height = 0;
     bool help = false;
 
     // False with a one-line message in error when the arguments are not understood.

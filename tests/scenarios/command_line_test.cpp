@@ -55,6 +55,9 @@ TEST_F(CommandLine, BadArgumentsGiveOneClearLineAndStatusTwo) {
         {"--assets assets", "--assets needs a zip archive (FILE.zip)"},
         {"--profile tablet", "--profile needs one of desktop|phone, got \"tablet\""},
         {"--profile", "--profile needs a value"},
+        {"--size 720", "--size needs WIDTHxHEIGHT, each from 16 to 8192 pixels"},
+        {"--size 0x1280", "--size needs WIDTHxHEIGHT"},
+        {"--size 720x-5", "--size needs WIDTHxHEIGHT"},
     };
     for (auto& c : cases) {
         const Result r = run(base() + c[0]);
@@ -146,4 +149,17 @@ TEST_F(CommandLine, TheGameRunsFromThePackedAssets) {
         run(base() + "--assets " + VORRELLE_ASSET_ARCHIVE + " --scene Menu --seconds 1");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("warning:"), std::string::npos) << r.out;
+}
+
+TEST_F(CommandLine, SizeSetsTheFrameOfARun) {
+    const std::string shot = (dir / "portrait.png").string();
+    const Result r = run(base() + "--render --scene Sandbox --seconds 0.3 --size 320x480 --screenshot " +
+                         shot + " --at 0.1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    if (!fs::exists(shot)) GTEST_SKIP() << "no GL context for offscreen drawing\n" << r.out;
+    std::ifstream png(shot, std::ios::binary);
+    unsigned char header[24] = {};
+    png.read(reinterpret_cast<char*>(header), sizeof header);
+    EXPECT_EQ((header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19], 320);
+    EXPECT_EQ((header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23], 480);
 }
