@@ -1,8 +1,11 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/render/GpuQueue.h"
 
@@ -17,6 +20,43 @@ namespace {
 std::unordered_map<std::string, std::weak_ptr<Texture>>& cache() {
     static std::unordered_map<std::string, std::weak_ptr<Texture>> c;
     return c;
+}
+
+// The border from the file beside the image, if there is one; a malformed file draws the image
+// whole, with a warning naming it.
+void readBorder(Texture& t, const std::string& imageName) {
+    const std::string name = imageName + ".json";
+    if (!Assets::exists(name)) return;
+    std::string error;
+    const auto text = Assets::readText(name, &error);
+    if (!text) {
+        Log::warning("Texture border ", name, ": ", error);
+        return;
+    }
+    const auto j = parseJson(*text, error);
+    if (!j) {
+        Log::warning("Texture border ", name, " is not valid JSON: ", error);
+        return;
+    }
+    const auto it = j->is_object() ? j->find("border") : j->end();
+    bool ok = it != j->end() && it->is_array() && it->size() == 4;
+    Vec4 border(0);
+    for (int i = 0; ok && i < 4; ++i) {
+        const auto& v = (*it)[static_cast<size_t>(i)];
+        ok = v.is_number() && std::isfinite(v.get<double>()) && v.get<double>() >= 0 &&
+             v.get<double>() <= 1e6;
+        if (ok) border[i] = static_cast<float>(v.get<double>());
+    }
+    if (!ok) {
+        Log::warning("Texture border ", name,
+                     " needs \"border\": [left, bottom, right, top], four pixel counts");
+        return;
+    }
+    const Vec4 before = border;
+    t.setBorder(border);
+    if (t.border() != before)
+        Log::warning("Texture border ", name, " does not fit the ", t.width(), "x", t.height(),
+                     " image; it is made smaller");
 }
 }  // namespace
 
@@ -46,6 +86,7 @@ std::shared_ptr<Texture> Texture::load(const std::string& name) {
     std::vector<std::uint8_t> rgba(px, px + static_cast<size_t>(w) * h * 4);
     stbi_image_free(px);
     auto t = fromPixels(w, h, std::move(rgba), name);
+    readBorder(*t, name);
     cache()[name] = t;
     return t;
 }
@@ -70,6 +111,21 @@ Texture::~Texture() {
 }
 
 void Texture::clearCache() { cache().clear(); }
+
+void Texture::setBorder(Vec4 b) {
+    for (int i = 0; i < 4; ++i) b[i] = std::max(0.0f, std::floor(b[i]));
+    // Opposite borders share out the image but one pixel, which is left to stretch.
+    auto fit = [](float& lo, float& hi, int size) {
+        const float room = static_cast<float>(std::max(0, size - 1));
+        if (lo + hi <= room) return;
+        const float k = room / (lo + hi);
+        lo = std::floor(lo * k);
+        hi = std::floor(hi * k);
+    };
+    fit(b.x, b.z, width_);
+    fit(b.y, b.w, height_);
+    border_ = b;
+}
 
 void Texture::setPixels(std::vector<std::uint8_t> rgba) {
     pixels_ = std::move(rgba);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Registry.h"
 
 namespace engine {
@@ -14,7 +15,8 @@ class Texture {
 public:
     ~Texture();
     // Cached by asset name ("textures/stone_wall.png"); null with a warning when the file is
-    // missing or not an image.
+    // missing or not an image. A file beside it ("textures/ui_panel.png.json") may give the
+    // image a nine-slice border: {"border": [left, bottom, right, top]} in pixels.
     static std::shared_ptr<Texture> load(const std::string& assetName);
     // Decoded pixels held by the textures loaded from assets that are still in use (bytes).
     static std::size_t loadedBytes();
@@ -27,6 +29,12 @@ public:
     int height() const { return height_; }
     const std::string& name() const { return name_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // RGBA, rows bottom-up
+    // Pixels from each edge (left, bottom, right, top) that the user interface draws at their
+    // own size while the rest stretches; all zero for an image drawn whole.
+    const Vec4& border() const { return border_; }
+    bool hasBorder() const { return border_ != Vec4(0); }
+    // Clamped to the image: negative parts are zero, opposite parts leave at least a pixel.
+    void setBorder(Vec4 border);
     // Changing pixels marks the texture for a new upload.
     void setPixels(std::vector<std::uint8_t> rgba);
     std::uint64_t revision() const { return revision_; }
@@ -39,6 +47,7 @@ private:
     int width_ = 0, height_ = 0;
     std::string name_;
     std::vector<std::uint8_t> pixels_;
+    Vec4 border_{0};
     std::uint64_t revision_ = 1;
 };
 

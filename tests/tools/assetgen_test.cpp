@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -195,6 +196,13 @@ TEST(AssetFiles, AreWrittenAndIdenticalToASecondIndependentRun) {
         auto onDisk = readFile(tmp.path / "textures" / (name + ".png"));
         EXPECT_EQ(onDisk, assetgen::encodePng(im)) << name;
         bytes += onDisk.size();
+        const fs::path border = tmp.path / "textures" / (name + ".png.json");
+        EXPECT_EQ(fs::exists(border), (im.border != std::array<int, 4>{})) << name;
+        if (fs::exists(border)) {
+            auto text = readFile(border);
+            EXPECT_EQ(text, assetgen::encodeBorder(im)) << name;
+            bytes += text.size();
+        }
     }
     EXPECT_EQ(sum.bytes, bytes);
 }
@@ -461,6 +469,35 @@ TEST(Textures, DigitsAreOutlinedAndTellApart) {
                                    y.pixels[std::size_t(i) * 4 + 3]) > 128;
             EXPECT_GT(differ, 64 * 96 / 25) << a << " and " << b << " look alike";
         }
+}
+
+// A nine-sliced image stretches only between its borders: there its shape (alpha) must not
+// change along the stretch, so the rounded corners lie wholly inside the borders.
+TEST(Textures, BordersHoldTheCornersOfTheInterfaceArt) {
+    const std::string text = [] {
+        auto b = assetgen::encodeBorder(texture("ui_panel"));
+        return std::string(b.begin(), b.end());
+    }();
+    EXPECT_EQ(text, "{\"border\": [16, 16, 16, 16]}\n");
+    int bordered = 0;
+    for (const auto& [name, im] : allTextures()) {
+        const auto [l, b, r, t] = im.border;
+        if (l == 0 && b == 0 && r == 0 && t == 0) continue;
+        ++bordered;
+        SCOPED_TRACE(name);
+        ASSERT_LT(l + r, im.width);
+        ASSERT_LT(b + t, im.height);
+        auto alpha = [&image = im](int x, int y) {
+            return int(image.pixels[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4 + 3]);
+        };
+        int bad = 0;
+        for (int y = 0; y < im.height; ++y)
+            for (int x = l; x < im.width - r; ++x) bad += std::abs(alpha(x, y) - alpha(l, y)) > 1;
+        for (int x = 0; x < im.width; ++x)
+            for (int y = t; y < im.height - b; ++y) bad += std::abs(alpha(x, y) - alpha(x, t)) > 1;
+        EXPECT_EQ(bad, 0) << "the corners reach past the border";
+    }
+    EXPECT_EQ(bordered, 4);  // the panel and the three button states
 }
 
 TEST(Textures, ButtonStatesDiffer) {

@@ -100,7 +100,9 @@ Image makeTexture(const std::string& name) {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.name == name; });
     if (it == list.end()) throw std::invalid_argument("unknown texture: " + name);
     Rng rng(seedOf(name));
-    return img::toImage(it->make(rng), it->channels);
+    Image out = img::toImage(it->make(rng), it->channels);
+    out.border = it->border;
+    return out;
 }
 
 std::vector<std::uint8_t> encodeWav(const Sound& sound) {
@@ -132,6 +134,14 @@ std::vector<std::uint8_t> encodePng(const Image& image) {
     return png::encode(image.width, image.height, image.channels, image.pixels.data());
 }
 
+std::vector<std::uint8_t> encodeBorder(const Image& image) {
+    if (image.border == std::array<int, 4>{}) return {};
+    std::string text = "{\"border\": [";
+    for (int i = 0; i < 4; ++i) text += (i ? ", " : "") + std::to_string(image.border[i]);
+    text += "]}\n";
+    return {text.begin(), text.end()};
+}
+
 Summary generateAll(const std::filesystem::path& outdir) {
     if (outdir.empty()) throw std::runtime_error("no output folder given");
     const auto soundDir = outdir / "sounds", textureDir = outdir / "textures";
@@ -145,9 +155,14 @@ Summary generateAll(const std::filesystem::path& outdir) {
         ++sum.sounds;
     }
     for (const std::string& name : textureNames()) {
-        auto bytes = encodePng(makeTexture(name));
+        const Image image = makeTexture(name);
+        auto bytes = encodePng(image);
         writeFile(textureDir / (name + ".png"), bytes);
         sum.bytes += bytes.size();
+        if (auto border = encodeBorder(image); !border.empty()) {
+            writeFile(textureDir / (name + ".png.json"), border);
+            sum.bytes += border.size();
+        }
         ++sum.textures;
     }
     return sum;

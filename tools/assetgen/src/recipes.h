@@ -1,6 +1,7 @@
 // The table of assets: each recipe turns a seeded generator into a finished buffer.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct TextureRecipe {
     std::string name;
     std::function<img::Canvas(Rng&)> make;
     int channels = 4;
+    std::array<int, 4> border{};  // nine-slice border: left, bottom, right, top pixels
 };
 
 void addFoley(std::vector<SoundRecipe>& out);

@@ -9,7 +9,7 @@ namespace {
 using img::Canvas;
 using img::Rgba;
 
-// Dark glass panel. Everything varies only across the border, so it stretches as a 9-slice.
+// Dark glass panel. Everything varies only across the border, so it stretches as a nine-slice.
 Canvas uiPanel(Rng&) {
     const int N = 128;
     const double radius = 14.0, border = 2.0;
@@ -122,10 +122,14 @@ Canvas white(Rng&) {
 }  // namespace
 
 void addInterface(std::vector<TextureRecipe>& out) {
-    out.push_back({"ui_panel", uiPanel, 4});
-    out.push_back({"ui_button", [](Rng&) { return uiButton(ButtonLook::Normal); }, 4});
-    out.push_back({"ui_button_pressed", [](Rng&) { return uiButton(ButtonLook::Pressed); }, 4});
-    out.push_back({"ui_button_disabled", [](Rng&) { return uiButton(ButtonLook::Disabled); }, 4});
+    // Borders hold the rounded corners whole (radius plus the inset), so the rest stretches.
+    out.push_back({"ui_panel", uiPanel, 4, {16, 16, 16, 16}});
+    const std::array<int, 4> button{13, 13, 13, 13};
+    out.push_back({"ui_button", [](Rng&) { return uiButton(ButtonLook::Normal); }, 4, button});
+    out.push_back(
+        {"ui_button_pressed", [](Rng&) { return uiButton(ButtonLook::Pressed); }, 4, button});
+    out.push_back(
+        {"ui_button_disabled", [](Rng&) { return uiButton(ButtonLook::Disabled); }, 4, button});
     out.push_back({"joystick_bg", joystickBg, 4});
     out.push_back({"joystick_knob", joystickKnob, 4});
     out.push_back({"white", white, 4});

@@ -5,6 +5,7 @@
 // every machine.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -27,6 +28,9 @@ struct Image {
     int height = 0;
     int channels = 4;
     std::vector<std::uint8_t> pixels;
+    // Interface art drawn nine-sliced: the pixels from each edge (left, bottom, right, top) that
+    // keep their size, so rounded corners are never stretched. All zero for other images.
+    std::array<int, 4> border{};
 };
 
 const std::vector<std::string>& soundNames();
@@ -39,6 +43,9 @@ Image makeTexture(const std::string& name);
 std::vector<std::uint8_t> encodeWav(const Sound& sound);
 // Throws std::runtime_error if the image is malformed.
 std::vector<std::uint8_t> encodePng(const Image& image);
+// The file beside a bordered image's PNG (NAME.png.json) that tells the game its border:
+// {"border": [left, bottom, right, top]}. Empty for an image without a border.
+std::vector<std::uint8_t> encodeBorder(const Image& image);
 
 struct Summary {
     int sounds = 0;
@@ -46,7 +53,8 @@ struct Summary {
     std::uintmax_t bytes = 0;
 };
 
-// Writes outdir/sounds/NAME.wav and outdir/textures/NAME.png, creating the folders.
+// Writes outdir/sounds/NAME.wav and outdir/textures/NAME.png (with NAME.png.json for a
+// bordered image), creating the folders.
 // Throws std::runtime_error with a one-line reason on any failure.
 Summary generateAll(const std::filesystem::path& outdir);
 
