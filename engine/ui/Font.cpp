@@ -277,6 +277,8 @@ void layoutText(FontAtlas& atlas, std::string_view utf8, Vec2 box, TextAnchor al
                 float lineSpacing, TextLayout& out) {
     out.lines.clear();
     out.glyphs.clear();
+    out.size = Vec2(0);
+    out.splitWord = false;
     static thread_local std::vector<char32_t> cps;
     static thread_local std::vector<const Glyph*> gl;
     static thread_local std::vector<LineRange> ranges;
@@ -321,6 +323,7 @@ void layoutText(FontAtlas& atlas, std::string_view utf8, Vec2 box, TextAnchor al
                             spaceInLine = k < lastSpace;
                         }
                         end = spaceInLine ? lastSpace : i;
+                        out.splitWord = out.splitWord || !spaceInLine;
                         break;
                     }
                     pen += adv;
@@ -344,6 +347,8 @@ void layoutText(FontAtlas& atlas, std::string_view utf8, Vec2 box, TextAnchor al
     const int row = a / 3, column = a % 3;
     float top = row == 0 ? box.y : row == 1 ? (box.y + blockHeight) * 0.5f : blockHeight;
     float baseline = std::round(top - atlas.ascent());
+    out.size.y = blockHeight;
+    for (const auto& r : ranges) out.size.x = std::max(out.size.x, r.width);
     for (const auto& r : ranges) {
         TextLine line;
         line.width = r.width;

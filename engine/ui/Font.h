@@ -126,6 +126,12 @@ struct TextLayout {
     std::vector<TextLine> lines;
     std::vector<PlacedGlyph> glyphs;
     const Texture* texture = nullptr;
+    Vec2 size{0};            // pixels: the widest line, and the lines' height from ascent to descent
+    bool splitWord = false;  // a word too long for a line was broken inside
+    // Within a box of the given size, every word whole.
+    bool fits(Vec2 box) const {
+        return !splitWord && size.x <= box.x + 0.01f && size.y <= box.y + 0.01f;
+    }
 };
 
 // Lays out UTF-8 text in a box of the given size (pixels). With wrap, lines break at spaces

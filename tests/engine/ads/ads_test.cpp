@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
 
 #include "engine/Engine.h"
@@ -7,6 +8,8 @@
 #include "engine/ads/HouseAdScreen.h"
 #include "engine/ads/HouseAds.h"
 #include "engine/app/Runtime.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 using namespace engine;
 
@@ -180,4 +183,56 @@ TEST_F(AdsTest, HousePromotionIsDrawnByTheInterfaceAndClosesAfterItsDelay) {
     rt.step();
     EXPECT_EQ(seen.back(), AdEvent::InterstitialClosed);
     EXPECT_EQ(rt.world().findPath("HouseAdInterstitial"), nullptr);
+}
+
+// A promotion's title stays in its own box above the body on every screen shape, its own words
+// and a longer heading alike: it shrinks and wraps inside the box instead of running into the
+// body text.
+TEST(HousePromotions, TitlesWrapInsideTheirBoxAboveTheBody) {
+    const Vec2 screens[] = {{1280, 720}, {720, 1280}, {1920, 1080}, {2400, 1080}, {1024, 768}, {1080, 2400}};
+    for (const Vec2 size : screens)
+        for (const bool rewarded : {false, true})
+            for (const char* heading : {"", "THE DARK PAYS THOSE WHO STAY UNTIL THE END"}) {
+                SCOPED_TRACE(std::to_string(int(size.x)) + "x" + std::to_string(int(size.y)) +
+                             (rewarded ? " rewarded " : " interstitial ") + heading);
+                RuntimeOptions o;
+                o.width = int(size.x);
+                o.height = int(size.y);
+                Runtime rt(o);
+                HouseAdsSettings s;
+                s.preloadSeconds = 0;
+                auto& ads = Ads::install(std::make_unique<HouseAds>(s));
+                ads.initialise("promotions");
+                if (!rewarded) ads.loadInterstitial();
+                rt.step();
+                if (rewarded) ads.showRewardedVideo(); else ads.showInterstitial();
+                GameObject* promo = rt.world().findPath(rewarded ? "HouseAdRewarded" : "HouseAdInterstitial");
+                ASSERT_TRUE(promo);
+                auto* title = rt.world().findPath(promo->name() + "/Panel/Promotion/Title")->getComponent<Text>();
+                auto* body = rt.world().findPath(promo->name() + "/Panel/Promotion/Body")->getComponent<Text>();
+                ASSERT_TRUE(title && body);
+                if (*heading) title->setText(heading);
+                rt.step();
+                auto inked = [](Text& t) {
+                    const Rect box = t.rectTransform()->screenRect();
+                    const Vec2 at(std::round(box.x), std::round(box.y));
+                    std::vector<Rect> out;
+                    for (const PlacedGlyph& g : t.layout().glyphs)
+                        out.push_back(Rect::fromMinMax(at + g.min, at + g.max));
+                    return out;
+                };
+                const Rect box = title->rectTransform()->screenRect();
+                const auto titleInk = inked(*title), bodyInk = inked(*body);
+                ASSERT_FALSE(titleInk.empty());
+                float lowest = 1e9f, highest = -1e9f;
+                for (const Rect& g : titleInk) {
+                    lowest = std::min(lowest, g.y);
+                    EXPECT_GE(g.x, box.x - 2);
+                    EXPECT_LE(g.x + g.width, box.x + box.width + 2);
+                    EXPECT_GE(g.y, box.y - 2);
+                    EXPECT_LE(g.y + g.height, box.y + box.height + 2);
+                }
+                for (const Rect& g : bodyInk) highest = std::max(highest, g.y + g.height);
+                EXPECT_GT(lowest, highest) << "the title runs into the body";
+            }
 }

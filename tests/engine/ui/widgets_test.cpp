@@ -198,3 +198,65 @@ TEST_F(Widgets, TextBreaksLinesToTheRectangleAndAligns) {
     rt.step();
     EXPECT_NE(DrawList2D::frame().quads()[0].texture, font->atlas(40).texture());
 }
+
+// A heading with bestFit takes the largest size at which it wraps inside its rectangle with every
+// word whole; without it, the same heading runs out of the bottom of its box.
+TEST_F(Widgets, BestFitShrinksAHeadingUntilItWrapsInsideItsBox) {
+    auto& r = rect(canvasObject, "Title", {0, 0}, {0, 0}, {640, 120}, {100, 300}, {0, 0});
+    auto& title = r.gameObject().addComponent<Text>();
+    title.fontSize = 64;
+    title.bold = true;
+    title.alignment = TextAnchor::MiddleCenter;
+    title.minFontSize = 20;
+    auto font = Font::load(title.boldFont);
+    ASSERT_TRUE(font);
+    auto fits = [&](int px) {
+        TextLayout l;
+        layoutText(font->atlas(px), title.text, {640, 120}, title.alignment, true, 1, l);
+        return l.fits({640, 120});
+    };
+    auto inkInside = [&] {
+        for (const PlacedGlyph& g : title.layout().glyphs)
+            if (g.min.x < -1 || g.min.y < -1 || g.max.x > 641 || g.max.y > 121) return false;
+        return true;
+    };
+    const struct {
+        const char* text;
+        int lines;  // as drawn with bestFit
+        bool shrinks;
+    } cases[] = {
+        {"THE DARK PAYS", 1, false},
+        {"THE DARK PAYS THOSE WHO STAY IN IT", 2, true},
+        {"THE DARK PAYS THOSE WHO STAY IN IT UNTIL THE VERY LAST", 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        title.setText(c.text);
+        title.bestFit = false;
+        rt.step();
+        EXPECT_EQ(title.drawnPixelSize(), 64);
+        EXPECT_EQ(inkInside(), !c.shrinks);
+
+        title.bestFit = true;
+        rt.step();
+        EXPECT_EQ(title.lines().size(), size_t(c.lines));
+        EXPECT_TRUE(inkInside());
+        const int px = title.drawnPixelSize();
+        EXPECT_EQ(px < 64, c.shrinks);
+        EXPECT_TRUE(fits(px));
+        if (px < 64) {
+            EXPECT_FALSE(fits(px + 1)) << "a larger size fits too";
+        }
+        for (const std::string& line : title.lines())  // words are never broken
+            EXPECT_NE(std::string(c.text).find(line), std::string::npos) << line;
+    }
+
+    // One word too long for the box even at the smallest size: the smallest size, not smaller.
+    title.setText("UNFATHOMABLYDEEPANDCOLDCELLARSBELOWTHEHOUSE");
+    rt.step();
+    EXPECT_EQ(title.drawnPixelSize(), 20);
+    // Shorter again: back to the full size.
+    title.setText("THE END");
+    rt.step();
+    EXPECT_EQ(title.drawnPixelSize(), 64);
+}
