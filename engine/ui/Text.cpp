@@ -69,6 +69,7 @@ void Text::emit(const GraphicPlacement& place, DrawList2D& list) {
         drawnPx_ = drawn->pixelSize();
         drawnVersion_ = drawn->version();
         key_ = key;
+        key_.atlasVersion = atlas->version();  // after the glyphs the layout baked
     }
     // Whole pixels keep the glyphs sharp.
     const Vec2 origin(std::round(place.screen.x), std::round(place.screen.y));
