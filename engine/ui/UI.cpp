@@ -50,7 +50,8 @@ Rect frameScreenRect(const RectTransform::Frame& f) {
 UI::UI() {
     Gui::Driver::reset();
 }
-UI::~UI() = default;
+// Quads not yet drawn point at images of the scene (or the world) that goes; none may outlive it.
+UI::~UI() { DrawList2D::frame().clear(); }
 
 UI* UI::current() {
     World* w = World::current();
@@ -509,6 +510,7 @@ void UI::gui() {
 }
 
 void UI::sceneUnloading() {
+    DrawList2D::frame().clear();
     presses_.clear();
     nodes_.clear();
     graphics_.clear();

@@ -265,3 +265,35 @@ TEST(EventsFromFiles, ScriptedPressClicksAButtonBoundInTheSceneFile) {
     }
     fs::remove_all(root);
 }
+
+// A frame drawn offscreen but not yet presented holds quads that point at the scene's images:
+// loading another scene, or ending the run, drops them with the images, so that nothing draws
+// a texture that is gone.
+TEST(EventsFromFiles, UndrawnQuadsGoWithTheirScene) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("vorrelle-ui-quads-" + std::to_string(::getpid()));
+    fs::create_directories(root / "scenes");
+    std::ofstream(root / "scenes" / "Framed.json") << R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
+       "children": [{"name": "Frame", "components": [
+         {"type": "RectTransform", "sizeDelta": [300, 200]},
+         {"type": "Image", "sprite": "textures/ui_panel.png"}]}]}]})";
+    std::ofstream(root / "scenes" / "Empty.json") << R"({"objects": []})";
+    {
+        RuntimeOptions o;
+        o.render = true;  // the list waits for the renderer, which this run never calls
+        o.assetRoots = {root.string(), buildsettings::sourceAssetDir, buildsettings::generatedAssetDir};
+        Runtime rt(o);
+        ASSERT_TRUE(rt.loadScene("Framed"));
+        rt.step();
+        rt.step();
+        EXPECT_FALSE(DrawList2D::frame().quads().empty());
+        ASSERT_TRUE(rt.loadScene("Empty"));
+        EXPECT_TRUE(DrawList2D::frame().quads().empty());
+        ASSERT_TRUE(rt.loadScene("Framed"));
+        rt.step();
+        EXPECT_FALSE(DrawList2D::frame().quads().empty());
+    }
+    EXPECT_TRUE(DrawList2D::frame().quads().empty());
+    fs::remove_all(root);
+}
