@@ -108,7 +108,7 @@ Rigidbody* PhysicsImpl::findBody(const GameObject& o) const {
 PhysicsEntry* PhysicsImpl::primaryOf(const Rigidbody& rb) {
     PhysicsEntry* trigger = nullptr;
     for (auto& c : rb.gameObject().components()) {
-        auto* col = dynamic_cast<Collider*>(c.get());
+        auto* col = componentCast<Collider>(c.get());
         if (!col || !col->entry_ || col->entry_->controller) continue;
         if (!col->entry_->trigger) return col->entry_;
         if (!trigger) trigger = col->entry_;
@@ -156,7 +156,7 @@ void PhysicsImpl::build(Collider& c) {
     e.collider = &c;
     e.object = &c.gameObject();
     e.serial = c.serial_;
-    e.controller = dynamic_cast<CharacterController*>(&c) != nullptr;
+    e.controller = componentCast<CharacterController>(&c) != nullptr;
     e.trigger = !e.controller && c.isTrigger;
     if (!buildShape(e)) {
         c.physics_ = nullptr;
@@ -270,17 +270,17 @@ std::string text(const Vec3& v) {
 
 // Puts the shape fields of a collider back to those of `good`.
 void restoreShapeFields(Collider& c, const ColliderShape& good) {
-    if (auto* b = dynamic_cast<BoxCollider*>(&c)) {
+    if (auto* b = componentCast<BoxCollider>(&c)) {
         b->center = good.center;
         b->size = good.size;
-    } else if (auto* s = dynamic_cast<SphereCollider*>(&c)) {
+    } else if (auto* s = componentCast<SphereCollider>(&c)) {
         s->center = good.center;
         s->radius = good.radius;
-    } else if (auto* k = dynamic_cast<CapsuleCollider*>(&c)) {
+    } else if (auto* k = componentCast<CapsuleCollider>(&c)) {
         k->center = good.center;
         k->radius = good.radius;
         k->height = good.height;
-    } else if (auto* cc = dynamic_cast<CharacterController*>(&c)) {
+    } else if (auto* cc = componentCast<CharacterController>(&c)) {
         cc->center = good.center;
         cc->radius = good.radius;
         cc->height = good.height;

@@ -1,10 +1,24 @@
 #include "engine/scene/Component.h"
 
+#include <mutex>
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
 namespace engine {
+
+std::uint32_t componentTypeIdOf(const std::type_info& type) {
+    static std::mutex lock;
+    // type_index compares as dynamic_cast does: by name for a class seen from two libraries,
+    // by address for classes of an unnamed namespace (which may share a name).
+    static std::unordered_map<std::type_index, std::uint32_t> ids;
+    const std::lock_guard<std::mutex> hold(lock);
+    const auto [it, added] = ids.try_emplace(type, static_cast<std::uint32_t>(ids.size() + 1));
+    return it->second;
+}
 
 Component::~Component() = default;
 

@@ -1,17 +1,26 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/scene/Registry.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
+namespace {
+std::atomic<std::uint64_t> structure{1};
+}
+
+std::uint64_t GameObject::structureVersion() { return structure.load(std::memory_order_relaxed); }
+void GameObject::structureChanged() { structure.fetch_add(1, std::memory_order_relaxed); }
+
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() {
     // Components go first: their destructors may still look at the object.
     components_.clear();
+    structureChanged();
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -55,6 +64,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    structureChanged();
     if (keepWorld) {
         transform_.setPosition(pos);
         transform_.setRotation(rot);
@@ -100,12 +110,15 @@ Component* GameObject::getComponent(std::string_view typeName) const {
     return nullptr;
 }
 
-void GameObject::attach(std::unique_ptr<Component> c, const std::type_info& type, unsigned hooks) {
+void GameObject::attach(std::unique_ptr<Component> c, const std::type_info& type, unsigned hooks,
+                        std::uint32_t typeId) {
     c->owner_ = this;
     c->hooks_ = hooks;
+    c->typeId_ = typeId;
     c->info_ = Registry::instance().find(type);
     if (!c->info_) c->fallbackTypeName_ = Registry::readableTypeName(type);
     components_.push_back(std::move(c));
+    structureChanged();
     if (world_) world_->componentAttached(*components_.back());
 }
 

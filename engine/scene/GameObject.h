@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,11 @@ namespace engine {
 
 class Component;
 class World;
+
+// The component as a T, or null: a number compare per component instead of a walk of the
+// type's RTTI (defined in Component.h).
+template <class T>
+T* componentCast(Component* c);
 
 class GameObject : public Object {
 public:
@@ -47,14 +53,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -75,13 +81,20 @@ public:
     World* world() const { return world_; }
     bool isDestroyed() const { return destroyPending_; }
 
+    // Grows with every change of any object's parent, children or component list, and when an
+    // object is marked for destruction, in any world: a cheap test of whether the hierarchy
+    // some cache walked is still the same.
+    static std::uint64_t structureVersion();
+
 private:
     friend class World;
     friend class Component;
     friend class SceneBuilder;
     friend Component* addComponentByName(GameObject&, std::string_view);
-    void attach(std::unique_ptr<Component> c, const std::type_info& type, unsigned hooks);
+    void attach(std::unique_ptr<Component> c, const std::type_info& type, unsigned hooks,
+                std::uint32_t typeId);
     void propagateActivation(bool becameActive);
+    static void structureChanged();
     void setWorldRecursive(World* w);
 
     std::string name_;

@@ -66,7 +66,7 @@ Component* addComponentByName(GameObject& object, std::string_view className) {
     if (!info) return nullptr;
     auto c = info->create();
     Component* raw = c.get();
-    object.attach(std::move(c), *info->type, info->hooks);
+    object.attach(std::move(c), *info->type, info->hooks, info->typeId);
     return raw;
 }
 

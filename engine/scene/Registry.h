@@ -73,6 +73,7 @@ struct ClassInfo {
     std::string name;
     const std::type_info* type = nullptr;
     std::uint32_t hooks = 0;
+    std::uint32_t typeId = 0;  // componentTypeId of the class
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
@@ -177,6 +178,7 @@ bool registerComponent(const char* name) {
     info.name = name;
     info.type = &typeid(T);
     info.hooks = detail::hookMask<T>();
+    info.typeId = componentTypeId<T>();
     info.create = [] { return std::unique_ptr<Component>(new T()); };
     if constexpr (requires(Fields<T>& f) { T::describe(f); }) {
         Fields<T> f(info);

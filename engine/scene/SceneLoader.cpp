@@ -168,6 +168,7 @@ GameObject* SceneBuilder::build(const json& j, GameObject* parent, const std::st
     if (parent) {
         o->parent_ = parent;
         parent->children_.push_back(o);
+        GameObject::structureChanged();
     }
 
     if (j.contains("prefab")) {
@@ -257,7 +258,9 @@ void SceneBuilder::addComponents(const json& list, GameObject& o, const std::str
         raw->owner_ = &o;
         raw->hooks_ = info->hooks;
         raw->info_ = info;
+        raw->typeId_ = info->typeId;
         o.components_.push_back(std::move(comp));
+        GameObject::structureChanged();
         for (auto it = c.begin(); it != c.end(); ++it) {
             if (it.key() == "type") continue;
             if (it.key() == "enabled") {

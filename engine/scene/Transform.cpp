@@ -43,20 +43,34 @@ void Transform::setLocalScale(const Vec3& s) {
     touch();
 }
 
-Vec3 Transform::position() const {
-    const Transform* p = parent();
-    return p ? p->transformPoint(localPosition_) : localPosition_;
+void Transform::touch() {
+    ++version_;
+    for (GameObject* child : owner_->children()) child->transform().touch();
 }
+
+const Transform::Placement& Transform::world() const {
+    if (cachedVersion_ == version_) return world_;
+    // The same sums as a walk up the parents gives, each parent's from its own cache.
+    if (const Transform* p = parent()) {
+        const Placement& pw = p->world();
+        world_.position = pw.position + pw.rotation * (pw.scale * localPosition_);
+        world_.rotation = glm::normalize(pw.rotation * localRotation_);
+        world_.scale = pw.scale * localScale_;
+    } else {
+        world_ = {localPosition_, localRotation_, localScale_};
+    }
+    cachedVersion_ = version_;
+    return world_;
+}
+
+Vec3 Transform::position() const { return world().position; }
 
 void Transform::setPosition(const Vec3& pos) {
     const Transform* p = parent();
     setLocalPosition(p ? p->inverseTransformPoint(pos) : pos);
 }
 
-Quat Transform::rotation() const {
-    const Transform* p = parent();
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
-}
+Quat Transform::rotation() const { return world().rotation; }
 
 void Transform::setRotation(const Quat& q) {
     const Transform* p = parent();
@@ -68,10 +82,7 @@ void Transform::setPositionAndRotation(const Vec3& pos, const Quat& q) {
     setRotation(q);
 }
 
-Vec3 Transform::lossyScale() const {
-    const Transform* p = parent();
-    return p ? p->lossyScale() * localScale_ : localScale_;
-}
+Vec3 Transform::lossyScale() const { return world().scale; }
 
 void Transform::translate(const Vec3& d, Space relativeTo) {
     setPosition(position() + (relativeTo == Space::Self ? transformDirection(d) : d));
@@ -115,16 +126,13 @@ Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
+    if (matrixVersion_ == version_) return matrix_;
     Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
                  glm::scale(Mat4(1.0f), localScale_);
     const Transform* p = parent();
-    return p ? p->localToWorldMatrix() * local : local;
-}
-
-unsigned long long Transform::worldVersion() const {
-    unsigned long long v = version_;
-    for (const Transform* p = parent(); p; p = p->parent()) v += p->version_;
-    return v;
+    matrix_ = p ? p->localToWorldMatrix() * local : local;
+    matrixVersion_ = version_;
+    return matrix_;
 }
 
 }  // namespace engine

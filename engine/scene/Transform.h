@@ -58,11 +58,19 @@ public:
     Mat4 localToWorldMatrix() const;
 
     // Grows whenever this placement or that of any ancestor changes (a cheap change test).
-    unsigned long long worldVersion() const;
+    unsigned long long worldVersion() const { return version_; }
 
 private:
     friend class GameObject;
-    void touch() { ++version_; }
+    // A change here moves every descendant too: their versions grow with it, so reading a
+    // version, or a world placement cached at it, never walks up the parents.
+    void touch();
+    struct Placement {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+    };
+    const Placement& world() const;
     template <class V>
     void refuse(const char* what, const V& value);
     GameObject* owner_;
@@ -70,6 +78,10 @@ private:
     Quat localRotation_{kIdentityQuat};
     Vec3 localScale_{1};
     unsigned long long version_ = 1;
+    mutable unsigned long long cachedVersion_ = 0;  // the version world_ was computed at
+    mutable Placement world_{};
+    mutable unsigned long long matrixVersion_ = 0;  // the version matrix_ was computed at
+    mutable Mat4 matrix_{1.0f};
     unsigned char warned_ = 0;  // one warning per kind of value, not one per frame
 };
 

@@ -86,6 +86,7 @@ void World::destroy(GameObject& o) {
         stack.insert(stack.end(), x->children_.begin(), x->children_.end());
     }
     destroyQueue_.emplace_back(&o);
+    GameObject::structureChanged();
 }
 
 void World::destroy(Component& c) {
@@ -306,6 +307,7 @@ void World::flushDestroyQueue() {
             destroyComponentNow(*c);
             auto& list = c->owner_->components_;
             list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
+            GameObject::structureChanged();
         }
         auto objs = std::move(destroyQueue_);
         destroyQueue_.clear();
@@ -318,6 +320,7 @@ void World::flushDestroyQueue() {
                 auto& sib = o->parent_->children_;
                 sib.erase(std::remove(sib.begin(), sib.end(), o), sib.end());
                 o->parent_ = nullptr;
+                GameObject::structureChanged();
             }
             std::vector<const GameObject*> stack{o};
             while (!stack.empty()) {

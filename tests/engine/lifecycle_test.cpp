@@ -23,6 +23,20 @@ public:
 
 class Quiet : public Component {};
 
+// Lookups by a base class, a final class and an interface beside Component.
+class Base : public Component {};
+class Derived final : public Base {};
+struct Poked {
+    virtual ~Poked() = default;
+    virtual int poked() = 0;
+};
+class Both : public Component, public Poked {
+public:
+    int poked() override { return 7; }
+};
+ENGINE_COMPONENT(Derived)
+ENGINE_COMPONENT(Both)
+
 std::vector<std::string> take() {
     auto out = calls;
     calls.clear();
@@ -113,4 +127,26 @@ TEST_F(LifecycleTest, FindByNameTagPathAndType) {
     EXPECT_EQ(w.find("Door"), nullptr);       // only active objects are found by name
     EXPECT_EQ(w.findPath("Door/Handle"), &b);  // paths reach inactive ones
     EXPECT_EQ(w.findWithTag("door"), nullptr);
+}
+
+TEST_F(LifecycleTest, LookupsByClassFindSubclassesAndInterfacesHoweverAttached) {
+    GameObject& o = rt.world().createObject("Mixed");
+    o.addComponent<Quiet>();
+    Derived& first = o.addComponent<Derived>();
+    ASSERT_NE(addComponentByName(o, "Both"), nullptr);
+    Component* second = addComponentByName(o, "Derived");
+    GameObject& plain = rt.world().createObject("Plain");
+    plain.addComponent<Quiet>();
+    for (int round = 0; round < 2; ++round) {  // the second round reads what the first found
+        SCOPED_TRACE(round);
+        EXPECT_EQ(o.getComponent<Base>(), &first);
+        EXPECT_EQ(o.getComponent<Derived>(), &first);
+        EXPECT_EQ(o.getComponents<Base>(), (std::vector<Base*>{&first, static_cast<Base*>(second)}));
+        ASSERT_NE(o.getComponent<Poked>(), nullptr);
+        EXPECT_EQ(o.getComponent<Poked>()->poked(), 7);
+        EXPECT_EQ(o.getComponent<Recorder>(), nullptr);
+        EXPECT_EQ(plain.getComponent<Base>(), nullptr);
+        EXPECT_EQ(plain.getComponent<Poked>(), nullptr);
+        EXPECT_NE(plain.getComponent<Component>(), nullptr);
+    }
 }

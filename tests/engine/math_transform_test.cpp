@@ -84,6 +84,41 @@ TEST(Transform, RotateInOwnAndWorldAxes) {
     EXPECT_GT(o.transform().worldVersion(), v);
 }
 
+// World placements are kept between reads: every change above an object must reach it.
+TEST(Transform, KeptWorldPlacementsFollowEveryAncestor) {
+    World w;
+    GameObject& root = w.createObject("Root");
+    GameObject& mid = w.createObject("Mid", &root);
+    GameObject& leaf = w.createObject("Leaf", &mid);
+    GameObject& other = w.createObject("Other");
+    mid.transform().setLocalPosition({1, 0, 0});
+    leaf.transform().setLocalPosition({0, 1, 0});
+    auto expectLeafAt = [&](const Vec3& p) {
+        expectNear(leaf.transform().position(), p);
+        expectNear(Vec3(leaf.transform().localToWorldMatrix() * Vec4(0, 0, 0, 1)), p);
+    };
+    expectLeafAt({1, 1, 0});
+    auto v = leaf.transform().worldVersion();
+    root.transform().setLocalPosition({0, 0, 5});
+    EXPECT_GT(leaf.transform().worldVersion(), v);
+    expectLeafAt({1, 1, 5});
+    root.transform().setLocalRotation(angleAxis(90, Vec3(0, 1, 0)));
+    expectLeafAt({0, 1, 4});
+    root.transform().setLocalScale({2, 2, 2});
+    expectLeafAt({0, 2, 3});
+    expectNear(leaf.transform().lossyScale(), Vec3(2));
+    // Moved under another parent: placed by that one from then on, and by its changes.
+    other.transform().setLocalPosition({10, 0, 0});
+    mid.setParent(&other, false);
+    expectLeafAt({11, 1, 0});
+    v = leaf.transform().worldVersion();
+    other.transform().translate({0, 3, 0});
+    EXPECT_GT(leaf.transform().worldVersion(), v);
+    expectLeafAt({11, 4, 0});
+    root.transform().setLocalPosition({0, 0, 0});  // no longer above it
+    expectLeafAt({11, 4, 0});
+}
+
 TEST(Random, RangesAndSeeding) {
     Random::seed(42);
     const float first = Random::value();
