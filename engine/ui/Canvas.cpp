@@ -24,12 +24,12 @@ void Canvas::awake() {
     if (UI* ui = UI::of(gameObject())) {
         ui->canvases_.emplace_back(this);
         order_ = ++ui->canvasCounter_;
-        ui->dirty_ = true;
+        ui->dirty_ = ui->forget_ = true;
     }
 }
 
 void Canvas::onDestroy() {
-    if (UI* ui = UI::of(gameObject())) ui->dirty_ = true;
+    if (UI* ui = UI::of(gameObject())) ui->dirty_ = ui->forget_ = true;
 }
 
 ENGINE_COMPONENT(Canvas)

@@ -103,7 +103,7 @@ void MenuNavigator::navigate() {
     }
     if (Input::getKeyDown(Key::PadA) || Input::getKeyDown(Key::Return)) {
         if (Selectable* s = highlighted()) {
-            if (auto* b = dynamic_cast<Button*>(s)) b->click();
+            if (auto* b = componentCast<Button>(s)) b->click();
         } else {
             move(Vec2(0));
         }

@@ -35,6 +35,11 @@ void RectTransform::setPivot(Vec2 p) {
     markDirty();
 }
 
+RectTransform::Inputs RectTransform::inputs() const {
+    const Vec3 ls = gameObject().transform().localScale();
+    return {anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, Vec2(ls.x, ls.y)};
+}
+
 void RectTransform::refresh() const {
     if (UI* ui = UI::of(gameObject())) ui->layout();
 }
@@ -79,7 +84,7 @@ const std::vector<Graphic*>& RectTransform::graphics() {
     if (comps.size() != graphicsKeyCount_ || hash != graphicsKeyHash_) {
         graphics_.clear();
         for (const auto& c : comps)
-            if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics_.push_back(g);
+            if (auto* g = componentCast<Graphic>(c.get())) graphics_.push_back(g);
         graphicsKeyCount_ = comps.size();
         graphicsKeyHash_ = hash;
     }

@@ -10,7 +10,8 @@
 // An object below a canvas that has no RectTransform takes its parent's rectangle.
 //
 // Layout runs in each UI pass, and at once when a rect is read after a setter changed one.
-// Fields written directly (not through the setters) are seen at the next UI pass.
+// Fields written directly (not through the setters) are seen at the next UI pass. A pass walks
+// again only the canvases where something it read before has changed.
 #include <cstdint>
 #include <vector>
 
@@ -75,6 +76,8 @@ class RectTransform : public Component {
         Vec2 anchorMin{0}, anchorMax{0}, pivot{0}, sizeDelta{0}, anchoredPosition{0}, scale{0};
         bool operator==(const Inputs&) const = default;
     };
+    // What the placement is computed from: the fields and the transform's scale.
+    Inputs inputs() const;
     void refresh() const;
     void markDirty();
     const std::vector<Graphic*>& graphics();

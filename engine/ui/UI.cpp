@@ -72,40 +72,104 @@ void UI::layout() {
 
 void UI::runLayout() {
     ++pass_;
+    const bool resized = Screen::width() != screenW_ || Screen::height() != screenH_;
     screenW_ = Screen::width();
     screenH_ = Screen::height();
     dirty_ = false;
     layoutFrame_ = Time::frameCount();
-    nodes_.clear();
-    graphics_.clear();
-    dropDead(canvases_);
+    // Objects, components or parents changed somewhere: walk every canvas afresh.
+    const std::uint64_t structure = GameObject::structureVersion();
+    if (forget_ || resized || structure != structureSeen_) {
+        forget_ = false;
+        structureSeen_ = structure;
+        layers_.clear();
+        dropDead(canvases_);
+        roots_.clear();
+        for (auto& c : canvases_)
+            if (!hasCanvasAbove(c->gameObject()) && !c->gameObject().isDestroyed())
+                roots_.push_back(c.get());
+    }
     pending_.clear();
-    for (auto& c : canvases_)
-        if (!hasCanvasAbove(c->gameObject()) && !c->gameObject().isDestroyed())
-            pending_.push_back(Layer{c.get(), false, {}, {}, Vec2(0), Vec2(1), false});
+    for (Canvas* c : roots_) pending_.push_back(Layer{c, false, {}, {}, Vec2(0), Vec2(1), false});
     // Lowest first; a canvas that sorts by itself joins the queue when its parent is laid out.
     auto below = [](const Layer& a, const Layer& b) {
         const Canvas& x = *a.canvas;
         const Canvas& y = *b.canvas;
         return x.sortOrder != y.sortOrder ? x.sortOrder < y.sortOrder : x.order_ < y.order_;
     };
+    bool changed = false;
+    order_.clear();
     while (!pending_.empty()) {
         auto next = std::min_element(pending_.begin(), pending_.end(), below);
         const Layer layer = *next;
         pending_.erase(next);
-        if (layer.nested)
-            layoutNested(layer);
-        else
-            layoutCanvas(*layer.canvas);
+        LayerCache& cache = layers_[layer.canvas];
+        if (!stillValid(cache, layer)) {
+            changed = true;
+            cache = LayerCache{};
+            cache.input = layer;
+            filling_ = &cache;
+            if (layer.nested)
+                layoutNested(layer);
+            else
+                layoutCanvas(*layer.canvas);
+            filling_ = nullptr;
+            cache.valid = true;
+        } else {
+            pending_.insert(pending_.end(), cache.spawned.begin(), cache.spawned.end());
+        }
+        order_.push_back(layer.canvas);
+    }
+    if (!changed && order_ == lastOrder_) return;
+    lastOrder_ = order_;
+    nodes_.clear();
+    graphics_.clear();
+    for (const Canvas* c : order_) {
+        const LayerCache& cache = layers_[c];
+        const int base = static_cast<int>(graphics_.size());
+        for (Node n : cache.nodes) {
+            n.firstGraphic += base;
+            nodes_.push_back(n);
+        }
+        graphics_.insert(graphics_.end(), cache.graphics.begin(), cache.graphics.end());
     }
 }
 
+bool UI::stillValid(LayerCache& cache, const Layer& layer) {
+    if (!cache.valid) return false;
+    Canvas& canvas = *layer.canvas;
+    if (layer.nested) {
+        const Layer& was = cache.input;
+        if (!(layer.frame == was.frame) || !(layer.screen == was.screen) ||
+            layer.pivot != was.pivot || layer.scale != was.scale || layer.active != was.active)
+            return false;
+    } else {
+        const Vec2 screen(static_cast<float>(screenW_), static_cast<float>(screenH_));
+        if (canvas.isActiveAndEnabled() != cache.canvasActive ||
+            canvas.scaleFor(screen) != cache.canvasScale ||
+            (cache.rootRect && cache.rootRect->pivot != cache.rootPivot))
+            return false;
+    }
+    // The rects reached keep this pass's mark, as a walk would give them.
+    if (cache.rootRect) cache.rootRect->pass_ = pass_;
+    for (const Watch& w : cache.watched) {
+        if (w.object->activeSelf() != w.activeSelf) return false;
+        if (w.own && w.own->overrideSorting != w.overrides) return false;
+        if (w.rect) {
+            if (!(w.rect->inputs() == w.rect->used_)) return false;
+            w.rect->pass_ = pass_;
+        }
+    }
+    return true;
+}
 void UI::layoutNested(const Layer& layer) {
     Canvas& canvas = *layer.canvas;
     canvas.scale_ = layer.scale.x;
     GameObject& root = canvas.gameObject();
     RectTransform* rt = root.getComponent<RectTransform>();
     if (rt && rt->canvas_.get() != &canvas) rt->canvas_ = &canvas;
+    filling_->rootRect = rt;
+    if (rt) filling_->rootPivot = rt->pivot;
     if (layer.active) addNode(root, rt, layer.screen, layer.pivot, layer.frame.scale);
     visit(root, layer.frame, layer.active, canvas);
 }
@@ -131,6 +195,10 @@ void UI::layoutCanvas(Canvas& canvas) {
         rt->pass_ = pass_;
     }
     const bool active = canvas.isActiveAndEnabled();
+    filling_->canvasActive = active;
+    filling_->canvasScale = s;
+    filling_->rootRect = rt;
+    filling_->rootPivot = pivot;
     if (active) addNode(root, rt, full, pivot, f.scale);
     visit(root, f, active, canvas);
 }
@@ -143,9 +211,7 @@ void UI::visit(GameObject& parent, const RectTransform::Frame& pf, bool active, 
         Rect screen;
         Vec2 pivot;
         if (rt) {
-            const Vec3 ls = child->transform().localScale();
-            const RectTransform::Inputs in{rt->anchorMin, rt->anchorMax,        rt->pivot,
-                                           rt->sizeDelta, rt->anchoredPosition, Vec2(ls.x, ls.y)};
+            const RectTransform::Inputs in = rt->inputs();
             if (!rt->computed_ || !(in == rt->used_) || !(pf == rt->parentFrame_)) {
                 const Rect& p = pf.local;
                 const Vec2 aMin = p.min() + in.anchorMin * p.size();
@@ -175,8 +241,13 @@ void UI::visit(GameObject& parent, const RectTransform::Frame& pf, bool active, 
                 Vec2(sz.x != 0 ? -pf.local.x / sz.x : 0.5f, sz.y != 0 ? -pf.local.y / sz.y : 0.5f);
         }
         const bool a = active && child->activeSelf();
-        if (auto* own = child->getComponent<Canvas>(); own && own->overrideSorting) {
-            pending_.push_back({own, true, f, screen, pivot, Vec2(canvas.scale_), a});
+        Canvas* own = child->getComponent<Canvas>();
+        filling_->watched.push_back(
+            Watch{child, rt, own, child->activeSelf(), own && own->overrideSorting});
+        if (own && own->overrideSorting) {
+            const Layer nested{own, true, f, screen, pivot, Vec2(canvas.scale_), a};
+            pending_.push_back(nested);
+            filling_->spawned.push_back(nested);
             continue;
         }
         if (a) addNode(*child, rt, screen, pivot, f.scale);
@@ -186,22 +257,23 @@ void UI::visit(GameObject& parent, const RectTransform::Frame& pf, bool active, 
 
 void UI::addNode(GameObject& object, RectTransform* rect, const Rect& screen, Vec2 pivot,
                  Vec2 scale) {
+    std::vector<Graphic*>& graphics = filling_->graphics;
     Node n;
     n.object = &object;
     n.rect = rect;
     n.screen = screen;
     n.pivot = pivot;
     n.scale = scale;
-    n.firstGraphic = static_cast<int>(graphics_.size());
+    n.firstGraphic = static_cast<int>(graphics.size());
     if (rect) {
         const auto& gs = rect->graphics();
-        graphics_.insert(graphics_.end(), gs.begin(), gs.end());
+        graphics.insert(graphics.end(), gs.begin(), gs.end());
     } else {
         for (const auto& c : object.components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get())) graphics_.push_back(g);
+            if (auto* g = componentCast<Graphic>(c.get())) graphics.push_back(g);
     }
-    n.graphicCount = static_cast<int>(graphics_.size()) - n.firstGraphic;
-    nodes_.push_back(n);
+    n.graphicCount = static_cast<int>(graphics.size()) - n.firstGraphic;
+    filling_->nodes.push_back(n);
 }
 
 // ---- queries ----
@@ -247,7 +319,7 @@ bool UI::locate(GameObject& o, Vec2& centre) {
 GameObject* UI::handlerFor(GameObject* hit) const {
     for (GameObject* o = hit; o; o = o->parent()) {
         for (const auto& c : o->components())
-            if (dynamic_cast<PointerHandler*>(c.get()) && c->isActiveAndEnabled()) return o;
+            if (componentCast<PointerHandler>(c.get()) && c->isActiveAndEnabled()) return o;
         if (o->getComponent<Canvas>()) break;
     }
     return nullptr;
@@ -257,7 +329,7 @@ void UI::dispatch(GameObject& target, Phase phase, const PointerEvent& e) {
     // Handlers may add components or switch objects off while the event is delivered.
     std::vector<std::pair<Ref<Component>, PointerHandler*>> handlers;
     for (const auto& c : target.components())
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get())) handlers.emplace_back(c.get(), h);
+        if (auto* h = componentCast<PointerHandler>(c.get())) handlers.emplace_back(c.get(), h);
     for (auto& [ref, h] : handlers) {
         Component* c = ref.get();
         if (!c || !c->isActiveAndEnabled()) continue;
@@ -454,7 +526,8 @@ void UI::driveCentreTaps(bool padClaimed) {
 // ---- frame phases ----
 
 void UI::beginFrame() {
-    runLayout();
+    // No layout here: the hit tests and rect reads below bring it up to date when they need it,
+    // so a frame without touches lays out once, in the drawing pass.
     routeTouches();
     driveKeyboardSticks();
     // A press of A that a menu takes is no tap, even when the menu it pressed closes.
@@ -514,7 +587,9 @@ void UI::sceneUnloading() {
     presses_.clear();
     nodes_.clear();
     graphics_.clear();
-    dirty_ = true;
+    layers_.clear();
+    lastOrder_.clear();
+    forget_ = dirty_ = true;
 }
 
 }  // namespace engine

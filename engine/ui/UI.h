@@ -14,6 +14,7 @@
 // the screen (finger kCentreTapFinger), pressed while the key or button is held, so they act
 // as a finger tapping the middle of the view would.
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/Module.h"
@@ -107,7 +108,30 @@ class UI : public Module {
         bool active = false;
     };
 
+    // What one layer's walk read, so that the next pass can tell whether walking it again would
+    // give the same: every object it reached, with the fields the placement came from.
+    struct Watch {
+        GameObject* object = nullptr;
+        RectTransform* rect = nullptr;
+        Canvas* own = nullptr;  // the object's own canvas
+        bool activeSelf = false;
+        bool overrides = false;  // own->overrideSorting as it was
+    };
+    struct LayerCache {
+        bool valid = false;
+        Layer input{};          // nested: where the parent placed it
+        bool canvasActive = false;
+        float canvasScale = 0;  // roots: the scale for the screen
+        Vec2 rootPivot{0};
+        RectTransform* rootRect = nullptr;
+        std::vector<Node> nodes;  // firstGraphic counts within this layer's graphics
+        std::vector<Graphic*> graphics;
+        std::vector<Watch> watched;
+        std::vector<Layer> spawned;  // canvases inside that sort by themselves
+    };
+
     void runLayout();
+    bool stillValid(LayerCache& cache, const Layer& layer);
     void layoutCanvas(Canvas& canvas);
     void layoutNested(const Layer& layer);
     void visit(GameObject& parent, const RectTransform::Frame& parentFrame, bool active,
@@ -124,7 +148,13 @@ class UI : public Module {
     void advanceFades();
 
     std::vector<Ref<Canvas>> canvases_;
+    std::vector<Canvas*> roots_;  // canvases_ with no canvas above, as of structureSeen_
     std::vector<Layer> pending_;
+    std::unordered_map<const Canvas*, LayerCache> layers_;
+    LayerCache* filling_ = nullptr;  // the layer being walked
+    std::vector<const Canvas*> order_, lastOrder_;
+    std::uint64_t structureSeen_ = 0;
+    bool forget_ = true;  // drop every layer's cache at the next pass
     std::vector<Ref<Graphic>> fading_;
     std::vector<Ref<Selectable>> selectables_;
     std::vector<Ref<KeyboardStick>> sticks_;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/Engine.h"
 #include "engine/app/Runtime.h"
+#include "engine/render/DrawList2D.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -111,4 +114,81 @@ TEST_F(Layout, ScreenToLocalMeasuresFromThePivotInCanvasUnits) {
     rt.world().destroy(canvas);
     rt.step();
     EXPECT_FALSE(box.screenToLocal({10, 10}, local));
+}
+
+namespace {
+// Runs a change from inside a frame, after the UI's first pass of it, as game code does.
+class Meddler : public Component {
+  public:
+    std::function<void()> change;
+    void update() override {
+        if (change) change();
+        change = nullptr;
+    }
+};
+}  // namespace
+
+// A pass reuses what it laid out before only while nothing it read has changed: each change,
+// made in the middle of a frame, shows in that frame's draw list.
+TEST_F(Layout, EveryKindOfChangeMidFrameIsDrawnInThatFrame) {
+    Screen::setSize(1920, 1080);
+    auto& a = element(canvasObject, "A", {0, 0}, {0, 0}, {0, 0}, {100, 100}, {0, 0});
+    auto& a1 = element(a.gameObject(), "A1", {0, 0}, {0, 0}, {0, 0}, {10, 10}, {5, 5});
+    GameObject& coverObject = rt.world().createObject("Cover");
+    Canvas& cover = coverObject.addComponent<Canvas>();
+    cover.sortOrder = 1;
+    auto& b = element(coverObject, "B", {0, 0}, {0, 0}, {0, 0}, {50, 50}, {500, 0});
+    auto& nested = element(a.gameObject(), "Nested", {0, 0}, {0, 0}, {0, 0}, {20, 20}, {50, 50});
+    Canvas& own = nested.gameObject().addComponent<Canvas>();
+    own.overrideSorting = true;
+    own.sortOrder = 2;
+    Meddler& m = rt.world().createObject("Meddler").addComponent<Meddler>();
+
+    // Each quad by its lower-left corner, in drawing order.
+    auto drawn = [&] {
+        std::vector<Vec2> out;
+        for (const Quad2D& q : DrawList2D::frame().quads()) out.push_back(q.min);
+        return out;
+    };
+    using V = std::vector<Vec2>;
+    rt.step();
+    ASSERT_EQ(drawn(), (V{{0, 0}, {5, 5}, {500, 0}, {50, 50}}));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        V expected;
+    } cases[] = {
+        {"a field written directly", [&] { a.anchoredPosition = {100, 0}; },
+         {{100, 0}, {105, 5}, {500, 0}, {150, 50}}},
+        {"a child hidden", [&] { a1.gameObject().setActive(false); },
+         {{100, 0}, {500, 0}, {150, 50}}},
+        {"the child shown again", [&] { a1.gameObject().setActive(true); },
+         {{100, 0}, {105, 5}, {500, 0}, {150, 50}}},
+        {"a canvas raised", [&] { cover.sortOrder = -1; },
+         {{500, 0}, {100, 0}, {105, 5}, {150, 50}}},
+        {"a scale", [&] { b.gameObject().transform().setLocalScale({2, 2, 1}); },
+         {{500, 0}, {100, 0}, {105, 5}, {150, 50}}},
+        {"an inner canvas back in its parent", [&] { own.overrideSorting = false; },
+         {{500, 0}, {100, 0}, {105, 5}, {150, 50}}},
+        {"its parent moved", [&] { a.anchoredPosition = {0, 0}; },
+         {{500, 0}, {0, 0}, {5, 5}, {50, 50}}},
+        {"sorting by itself again", [&] { own.overrideSorting = true; },
+         {{500, 0}, {0, 0}, {5, 5}, {50, 50}}},
+        {"a canvas switched off", [&] { cover.setEnabled(false); }, {{0, 0}, {5, 5}, {50, 50}}},
+        {"an element added", [&] {
+             element(canvasObject, "C", {0, 0}, {0, 0}, {0, 0}, {1, 1}, {7, 7});
+         },
+         {{0, 0}, {5, 5}, {7, 7}, {50, 50}}},
+        {"an element destroyed", [&] { rt.world().destroy(a1.gameObject()); },
+         {{0, 0}, {7, 7}, {50, 50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m.change = c.change;
+        rt.step();
+        EXPECT_EQ(drawn(), c.expected);
+        rt.step();  // and the frame after, laid out from what it kept
+        EXPECT_EQ(drawn(), c.expected);
+    }
+    EXPECT_EQ(b.screenRect(), Rect(500, 0, 100, 100));
 }
