@@ -1,6 +1,7 @@
 // Memory the game holds with the menu and with each cellar level loaded and drawn offscreen
-// (1280x720), by subsystem: decoded images kept by textures, decoded sounds kept by clips, the
-// rest of the heap (scene objects, physics, the software GPU's own buffers), and the resident
+// (1280x720), by subsystem: decoded images kept by textures, decoded sounds kept by clips, glyph
+// atlases baked by fonts, the heap once the scene is loaded (before any frame) and once it has
+// been drawn (adding the software GPU's own buffers and compiled shaders), and the resident
 // total beside the empty process measured at the start of the same run (the baseline).
 //
 //   memory_level [--level NAME]...
@@ -18,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Font.h"
 
 using namespace engine;
 
@@ -49,10 +51,10 @@ int main(int argc, char** argv) {
     Log::setEchoToStderr(false);
     Ads::install(std::make_unique<ScriptedAds>());
     const double startResident = residentMb(), startHeap = heapMb();
-    std::printf("%-7s %9s %9s %9s %9s %12s\n", "scene", "images", "sounds", "heap", "resident",
-                "vs start");
-    std::printf("%-7s %9s %9s %8.1fM %8.1fM %12s\n", "(start)", "-", "-", startHeap, startResident,
-                "1.00x");
+    std::printf("%-7s %9s %9s %9s %10s %9s %9s %9s\n", "scene", "images", "sounds", "fonts",
+                "heap load", "drawn", "resident", "vs start");
+    std::printf("%-7s %9s %9s %9s %10s %8.1fM %8.1fM %9s\n", "(start)", "-", "-", "-", "-",
+                startHeap, startResident, "1.00x");
     for (const std::string& scene : scenes) {
         RuntimeOptions o;
         o.render = true;
@@ -64,6 +66,7 @@ int main(int argc, char** argv) {
             std::printf("%-7s skipped: the scene is missing\n", scene.c_str());
             continue;
         }
+        const double loadedHeap = heapMb();
         for (int i = 0; i < 120; ++i) {
             rt.step();
             if (renderer) {
@@ -72,8 +75,9 @@ int main(int argc, char** argv) {
             }
         }
         const double resident = residentMb();
-        std::printf("%-7s %8.1fM %8.1fM %8.1fM %8.1fM %11.2fx\n", scene.c_str(),
-                    mb(Texture::loadedBytes()), mb(AudioClip::loadedBytes()), heapMb(), resident,
+        std::printf("%-7s %8.1fM %8.1fM %8.1fM %9.1fM %8.1fM %8.1fM %8.2fx\n", scene.c_str(),
+                    mb(Texture::loadedBytes()), mb(AudioClip::loadedBytes()),
+                    mb(Font::bakedBytes()), loadedHeap, heapMb(), resident,
                     resident / startResident);
         std::fflush(stdout);
     }

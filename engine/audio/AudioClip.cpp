@@ -65,6 +65,32 @@ sf_count_t memTell(void* user) {
     return static_cast<MemoryFile*>(user)->at;
 }
 
+// Reads the header only: channels (more than two fold down to stereo), rate and frames.
+bool probe(const std::string& data, int& channels, int& rate, std::int64_t& frames,
+           std::string& why) {
+    SF_VIRTUAL_IO io{memLength, memSeek, memRead, memWrite, memTell};
+    MemoryFile file{data};
+    SF_INFO info{};
+    SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &file);
+    if (!sf) {
+        why = sf_strerror(nullptr);
+        return false;
+    }
+    sf_close(sf);
+    if (info.channels < 1 || info.samplerate < 1) {
+        why = "no channels or no sample rate";
+        return false;
+    }
+    if (info.frames <= 0) {
+        why = "it holds no samples";
+        return false;
+    }
+    channels = std::min(info.channels, 2);
+    rate = info.samplerate;
+    frames = info.frames;
+    return true;
+}
+
 // Decodes to interleaved 16-bit samples; more than two channels fold down to stereo.
 bool decode(const std::string& data, std::vector<std::int16_t>& out, int& channels, int& rate,
             std::string& why) {
@@ -122,8 +148,32 @@ bool decode(const std::string& data, std::vector<std::int16_t>& out, int& channe
 std::size_t AudioClip::loadedBytes() {
     std::size_t n = 0;
     for (auto& [name, entry] : cache())
-        if (auto c = entry.clip.lock()) n += c->samples().size() * sizeof(std::int16_t);
+        if (auto c = entry.clip.lock()) n += c->samples_.capacity() * sizeof(std::int16_t);
     return n;
+}
+
+const std::vector<std::int16_t>& AudioClip::samples() const {
+    if (decoded_) return samples_;
+    decoded_ = true;
+    std::string why = "it could not be read";
+    int channels = 0, rate = 0;
+    auto data = Assets::readFile(path_);
+    if (!data || !decode(*data, samples_, channels, rate, why) || channels != channels_) {
+        if (channels != channels_ && data) why = "it changed since it was loaded";
+        Log::warning("sound clip \"", name_, "\" is not a readable sound file: ", why);
+        samples_.clear();
+        return samples_;
+    }
+    // As long as the header said, so that the length others were told holds.
+    samples_.resize(static_cast<size_t>(frames_) * channels_, 0);
+    samples_.shrink_to_fit();
+    return samples_;
+}
+
+void AudioClip::releaseSamples() const {
+    if (path_.empty() || !decoded_) return;
+    std::vector<std::int16_t>().swap(samples_);
+    decoded_ = false;
 }
 
 std::shared_ptr<AudioClip> AudioClip::load(const std::string& name, std::string* error) {
@@ -140,12 +190,16 @@ std::shared_ptr<AudioClip> AudioClip::load(const std::string& name, std::string*
         if (auto c = it->second.clip.lock()) return c;
     auto data = Assets::readFile(path);
     if (!data) return report("sound clip \"" + name + "\" could not be read");
-    std::vector<std::int16_t> samples;
     int channels = 0, rate = 0;
+    std::int64_t frames = 0;
     std::string why;
-    if (!decode(*data, samples, channels, rate, why))
+    if (!probe(*data, channels, rate, frames, why))
         return report("sound clip \"" + name + "\" is not a readable sound file: " + why);
-    auto clip = fromSamples(std::move(samples), channels, rate, name);
+    // Decoded when first played, not here: a scene names many more sounds than a moment plays.
+    auto clip = fromSamples({}, channels, rate, name);
+    clip->frames_ = frames;
+    clip->path_ = path;
+    clip->decoded_ = false;
     cache()[name] = CacheEntry{clip, path};
     return clip;
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A sound, decoded in full to 16-bit samples when first named. Clips are shared: every
+// A sound: its header is read when first named, its 16-bit samples decoded in full when first
+// asked for (a back end that keeps its own copy lets them go again). Clips are shared: every
 // emitter that names "sounds/heartbeat.wav" plays the same decoded data.
 #include <cstdint>
 #include <memory>
@@ -29,7 +30,11 @@ class AudioClip {
     int sampleRate() const { return sampleRate_; }
     std::int64_t frames() const { return frames_; }
     double length() const { return static_cast<double>(frames_) / sampleRate_; }  // seconds
-    const std::vector<std::int16_t>& samples() const { return samples_; }
+    // Decodes a clip loaded from a file if it is not held (empty, with a warning, when the file
+    // can no longer be decoded).
+    const std::vector<std::int16_t>& samples() const;
+    // Lets the decoded samples of a clip loaded from a file go (a back end copied them).
+    void releaseSamples() const;
     // Distinct for every clip ever made, so that back ends can key their copies by it.
     std::uint64_t id() const { return id_; }
 
@@ -38,7 +43,9 @@ class AudioClip {
     int channels_ = 1;
     int sampleRate_ = 44100;
     std::int64_t frames_ = 0;
-    std::vector<std::int16_t> samples_;
+    mutable std::vector<std::int16_t> samples_;
+    mutable bool decoded_ = true;
+    std::string path_;  // the file it was read from (empty: made in code)
     std::uint64_t id_ = 0;
 };
 

@@ -248,6 +248,7 @@ class OpenALBackend final : public AudioBackend {
         const auto& data = clip->samples();
         alBufferData(id, format, data.data(),
                      static_cast<ALsizei>(data.size() * sizeof(std::int16_t)), clip->sampleRate());
+        clip->releaseSamples();  // OpenAL keeps its own copy
         if (!check("loading a sound buffer")) {
             alDeleteBuffers(1, &id);
             alGetError();

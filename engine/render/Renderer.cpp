@@ -200,6 +200,7 @@ GLuint textureId(const Texture& t) {
                  GL_UNSIGNED_BYTE, ok ? t.pixels().data() : magenta);
     glGenerateMipmap(GL_TEXTURE_2D);
     t.gpuRevision = t.revision();
+    t.releasePixels();
     return t.gpuId;
 }
 

@@ -63,8 +63,39 @@ void readBorder(Texture& t, const std::string& imageName) {
 std::size_t Texture::loadedBytes() {
     std::size_t n = 0;
     for (auto& [name, weak] : cache())
-        if (auto t = weak.lock()) n += t->pixels().size();
+        if (auto t = weak.lock()) n += t->heldBytes();
     return n;
+}
+
+namespace {
+// RGBA rows bottom-up, or empty (with a warning) when the data is no image.
+std::vector<std::uint8_t> decode(const std::string& name, const std::string& data, int& w, int& h) {
+    int n = 0;
+    stbi_set_flip_vertically_on_load(1);  // rows bottom-up, as GL wants them
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data.data()),
+                                              static_cast<int>(data.size()), &w, &h, &n, 4);
+    if (!px) {
+        Log::warning("Texture ", name, " is not a readable image: ", stbi_failure_reason());
+        return {};
+    }
+    std::vector<std::uint8_t> rgba(px, px + static_cast<size_t>(w) * h * 4);
+    stbi_image_free(px);
+    return rgba;
+}
+}  // namespace
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    if (released_) {
+        released_ = false;
+        pixels_ = remake_();
+    }
+    return pixels_;
+}
+
+void Texture::releasePixels() const {
+    if (!remake_ || released_) return;
+    std::vector<std::uint8_t>().swap(pixels_);
+    released_ = true;
 }
 
 std::shared_ptr<Texture> Texture::load(const std::string& name) {
@@ -75,18 +106,20 @@ std::shared_ptr<Texture> Texture::load(const std::string& name) {
         Log::warning("Texture ", name, " not found");
         return nullptr;
     }
-    int w = 0, h = 0, n = 0;
-    stbi_set_flip_vertically_on_load(1);  // rows bottom-up, as GL wants them
-    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data->data()),
-                                              static_cast<int>(data->size()), &w, &h, &n, 4);
-    if (!px) {
-        Log::warning("Texture ", name, " is not a readable image: ", stbi_failure_reason());
-        return nullptr;
-    }
-    std::vector<std::uint8_t> rgba(px, px + static_cast<size_t>(w) * h * 4);
-    stbi_image_free(px);
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba = decode(name, *data, w, h);
+    if (rgba.empty()) return nullptr;
     auto t = fromPixels(w, h, std::move(rgba), name);
     readBorder(*t, name);
+    // Read again from the asset; a file changed or gone since then draws as the renderer's
+    // placeholder rather than at another size.
+    t->setRemake([name, w, h] {
+        auto again = Assets::readText(name);
+        int w2 = 0, h2 = 0;
+        std::vector<std::uint8_t> px = again ? decode(name, *again, w2, h2) : std::vector<std::uint8_t>{};
+        if (w2 != w || h2 != h) px.clear();
+        return px;
+    });
     cache()[name] = t;
     return t;
 }
@@ -129,6 +162,7 @@ void Texture::setBorder(Vec4 b) {
 
 void Texture::setPixels(std::vector<std::uint8_t> rgba) {
     pixels_ = std::move(rgba);
+    released_ = false;
     ++revision_;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // An image: pixels kept on the CPU (sizes and hit tests work headless) and uploaded to the GPU
-// by the renderer when first drawn.
+// by the renderer when first drawn. A texture that can make its pixels again (one read from an
+// asset, a font's atlas) lets them go once uploaded, and makes them again when next asked.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,7 +30,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& name() const { return name_; }
-    const std::vector<std::uint8_t>& pixels() const { return pixels_; }  // RGBA, rows bottom-up
+    const std::vector<std::uint8_t>& pixels() const;  // RGBA, rows bottom-up
     // Pixels from each edge (left, bottom, right, top) that the user interface draws at their
     // own size while the rest stretches; all zero for an image drawn whole.
     const Vec4& border() const { return border_; }
@@ -37,6 +39,12 @@ public:
     void setBorder(Vec4 border);
     // Changing pixels marks the texture for a new upload.
     void setPixels(std::vector<std::uint8_t> rgba);
+    // How to make the pixels again (the same size); with one, releasePixels lets them go.
+    void setRemake(std::function<std::vector<std::uint8_t>()> remake) { remake_ = std::move(remake); }
+    // Called by the renderer once the GPU holds the pixels.
+    void releasePixels() const;
+    // Bytes of pixels held on the CPU now.
+    std::size_t heldBytes() const { return pixels_.capacity(); }
     std::uint64_t revision() const { return revision_; }
 
     // Owned by the renderer.
@@ -46,7 +54,9 @@ public:
 private:
     int width_ = 0, height_ = 0;
     std::string name_;
-    std::vector<std::uint8_t> pixels_;
+    mutable std::vector<std::uint8_t> pixels_;
+    mutable bool released_ = false;
+    std::function<std::vector<std::uint8_t>()> remake_;
     Vec4 border_{0};
     std::uint64_t revision_ = 1;
 };

@@ -81,10 +81,31 @@ std::shared_ptr<Font> Font::load(const std::string& name) {
     return font;
 }
 
+std::uint64_t& FontAtlas::pass() {
+    static std::uint64_t n = 0;
+    return n;
+}
+
 void Font::flushAll() {
+    const std::uint64_t now = ++FontAtlas::pass();
     for (auto& [name, font] : fontCache())
         if (font)
-            for (auto& [px, atlas] : font->atlases_) atlas->flush();
+            for (auto& [px, atlas] : font->atlases_) {
+                atlas->flush();
+                // Textures outgrown before the last pass: its frame has been drawn since.
+                auto& r = atlas->retired_;
+                r.erase(std::remove_if(r.begin(), r.end(),
+                                       [&](const auto& t) { return t.second + 1 < now; }),
+                        r.end());
+            }
+}
+
+std::size_t Font::bakedBytes() {
+    std::size_t n = 0;
+    for (auto& [name, font] : fontCache())
+        if (font)
+            for (auto& [px, atlas] : font->atlases_) n += atlas->bytes();
+    return n;
 }
 
 Font::~Font() = default;
@@ -118,10 +139,34 @@ void FontAtlas::newTexture() {
     texture_ = Texture::fromPixels(
         width_, height_, std::vector<std::uint8_t>(static_cast<size_t>(width_) * height_ * 4, 0),
         "(" + font_.name() + " " + std::to_string(pixelSize_) + " px)");
+    // The coverage holds it all: the pixels go once uploaded. Rows only grow at the bottom, so
+    // an outgrown texture is made again from the rows it had.
+    const int rows = height_;
+    texture_->setRemake([this, rows] { return pixels(rows); });
     dirty_ = true;
 }
 
+std::vector<std::uint8_t> FontAtlas::pixels(int rows) const {
+    std::vector<std::uint8_t> rgba(static_cast<size_t>(width_) * rows * 4);
+    for (int row = 0; row < rows; ++row) {
+        const std::uint8_t* src = coverage_.data() + static_cast<size_t>(row) * width_;
+        std::uint8_t* dst = rgba.data() + static_cast<size_t>(rows - 1 - row) * width_ * 4;
+        for (int x = 0; x < width_; ++x) {
+            dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = 255;
+            dst[x * 4 + 3] = src[x];
+        }
+    }
+    return rgba;
+}
+
 FontAtlas::~FontAtlas() = default;
+
+std::size_t FontAtlas::bytes() const {
+    std::size_t n = coverage_.capacity();
+    if (texture_) n += texture_->heldBytes();
+    for (const auto& t : retired_) n += t.first->heldBytes();
+    return n;
+}
 
 bool FontAtlas::place(int w, int h, int& x, int& y) {
     if (w + 2 * kPadding > width_) return false;
@@ -146,7 +191,7 @@ void FontAtlas::grow() {
     flush();  // quads placed earlier this frame still name the old texture
     height_ *= 2;
     coverage_.resize(static_cast<size_t>(width_) * height_, 0);  // rows top-down: old ones stay put
-    retired_.push_back(std::move(texture_));
+    retired_.push_back({std::move(texture_), pass()});
     newTexture();
     for (auto& [cp, g] : glyphs_) updateUvs(g);
     ++version_;
@@ -199,16 +244,7 @@ float FontAtlas::kerning(const Glyph& a, const Glyph& b) const {
 void FontAtlas::flush() {
     if (!dirty_) return;
     dirty_ = false;
-    std::vector<std::uint8_t> rgba(static_cast<size_t>(width_) * height_ * 4);
-    for (int row = 0; row < height_; ++row) {
-        const std::uint8_t* src = coverage_.data() + static_cast<size_t>(row) * width_;
-        std::uint8_t* dst = rgba.data() + static_cast<size_t>(height_ - 1 - row) * width_ * 4;
-        for (int x = 0; x < width_; ++x) {
-            dst[x * 4 + 0] = dst[x * 4 + 1] = dst[x * 4 + 2] = 255;
-            dst[x * 4 + 3] = src[x];
-        }
-    }
-    texture_->setPixels(std::move(rgba));
+    texture_->setPixels(pixels(height_));
 }
 
 // ---- text ----

@@ -63,6 +63,7 @@ class FontAtlas {
     std::uint64_t version() const { return version_; }
     // Copies glyphs baked since the last call into the texture.
     void flush();
+    std::size_t bytes() const;
 
   private:
     friend class Font;
@@ -71,6 +72,9 @@ class FontAtlas {
     void grow();
     void newTexture();
     void updateUvs(Glyph& g) const;
+    // The first `rows` rows of the coverage as RGBA, rows bottom-up.
+    std::vector<std::uint8_t> pixels(int rows) const;
+    static std::uint64_t& pass();  // UI passes seen by flushAll
 
     const Font& font_;
     int pixelSize_;
@@ -80,8 +84,8 @@ class FontAtlas {
     std::vector<std::uint8_t> coverage_;  // width × height, rows top-down
     std::unordered_map<char32_t, Glyph> glyphs_;
     std::shared_ptr<Texture> texture_;
-    std::vector<std::shared_ptr<Texture>>
-        retired_;  // outgrown textures still named by this frame's quads
+    // Outgrown textures still named by this frame's quads, with the pass they left in.
+    std::vector<std::pair<std::shared_ptr<Texture>, std::uint64_t>> retired_;
     std::uint64_t version_ = 1;
     bool dirty_ = false;
     bool fullWarned_ = false;
@@ -94,6 +98,8 @@ class Font {
     static std::shared_ptr<Font> load(const std::string& assetName);
     // Flushes every atlas of every loaded font (the UI does it once per pass).
     static void flushAll();
+    // Bytes held on the CPU by the glyph atlases of every loaded font (coverage and pixels).
+    static std::size_t bakedBytes();
 
     ~Font();
     Font(const Font&) = delete;

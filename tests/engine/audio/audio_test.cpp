@@ -118,6 +118,20 @@ TEST_F(AudioTest, ClipsDecodeAndAreSharedByName) {
     EXPECT_EQ(music->channels(), 2);
     EXPECT_DOUBLE_EQ(music->length(), 1.0);
 
+    // Decoded when first asked for, let go when a back end has its own copy, decoded again alike.
+    EXPECT_EQ(AudioClip::loadedBytes(), 0u);
+    const std::vector<std::int16_t> samples = music->samples();
+    EXPECT_EQ(samples.size(), 2u * 8000);
+    EXPECT_EQ(AudioClip::loadedBytes(), samples.size() * 2);
+    music->releaseSamples();
+    EXPECT_EQ(AudioClip::loadedBytes(), 0u);
+    EXPECT_EQ(music->samples(), samples);
+    // Gone from the disk since: no samples, a warning, and the clip's length as it was.
+    music->releaseSamples();
+    fs::remove(dir_ / "sounds/music.wav");
+    EXPECT_TRUE(music->samples().empty());
+    EXPECT_DOUBLE_EQ(music->length(), 1.0);
+
     std::string error;
     EXPECT_FALSE(AudioClip::load("sounds/none.wav", &error));
     EXPECT_EQ(error, "missing sound clip \"sounds/none.wav\"");

@@ -1,6 +1,9 @@
 // Render components as data: camera maths, materials, meshes and scene settings work without
 // any GPU.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
@@ -9,6 +12,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture.h"
 
 using namespace engine;
 
@@ -145,4 +150,40 @@ TEST(RenderSettingsData, DemoSceneSetsAmbientAndFog) {
     EXPECT_EQ(RenderSettings::ambientColor(), Color(1, 1, 1, 1));
     ASSERT_TRUE(rt.loadScene("RenderTest"));
     EXPECT_LT(RenderSettings::ambientColor().r, 0.2f);
+}
+
+// Pixels read from a file go once the GPU has them and come back the same when asked for;
+// pixels made in code are the only copy and stay.
+TEST(TextureData, PixelsFromAFileAreLetGoAndMadeAgain) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("vorrelle-textures-" + std::to_string(::getpid()));
+    fs::create_directories(root / "textures");
+    auto writeImage = [&](int w, int h) {
+        std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);
+        for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 7);
+        ASSERT_TRUE(engine::writePng((root / "textures/t.png").string(), w, h, px));
+    };
+    writeImage(4, 2);
+    {
+        RuntimeOptions o;
+        o.assetRoots = {root.string()};
+        Runtime rt(o);
+        auto t = Texture::load("textures/t.png");
+        ASSERT_TRUE(t);
+        const std::vector<std::uint8_t> first = t->pixels();
+        ASSERT_EQ(first.size(), 4u * 2 * 4);
+        t->releasePixels();
+        EXPECT_EQ(t->heldBytes(), 0u);
+        EXPECT_EQ(Texture::loadedBytes(), 0u);
+        EXPECT_EQ(t->pixels(), first);
+        // Changed to another size since: no pixels rather than the wrong ones.
+        t->releasePixels();
+        writeImage(2, 2);
+        EXPECT_TRUE(t->pixels().empty());
+
+        auto made = Texture::fromPixels(1, 1, {1, 2, 3, 4});
+        made->releasePixels();
+        EXPECT_EQ(made->pixels(), (std::vector<std::uint8_t>{1, 2, 3, 4}));
+    }
+    fs::remove_all(root);
 }

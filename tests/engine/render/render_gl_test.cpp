@@ -179,6 +179,7 @@ TEST_F(Frame, TextureOffsetMovesTheTexture) {
     draw();
     const int before = edge();
     EXPECT_NEAR(before, 80, 2);
+    EXPECT_EQ(tex->heldBytes(), 64u * 4);  // made in code: the only copy
     r.material().textureOffset = {0.25f, 0};
     draw();
     EXPECT_NEAR(edge(), before - quadWidth() * 0.25f, 2);

@@ -260,3 +260,28 @@ TEST_F(Widgets, BestFitShrinksAHeadingUntilItWrapsInsideItsBox) {
     rt.step();
     EXPECT_EQ(title.drawnPixelSize(), 64);
 }
+
+// An atlas that outgrows its texture keeps the old one only until the frame that drew it is
+// done; its pixels come back from the coverage once let go.
+TEST_F(Widgets, AnOutgrownAtlasLetsItsOldTextureGo) {
+    auto font = Font::load(Text::kDefaultFont);
+    ASSERT_TRUE(font);
+    FontAtlas& atlas = font->atlas(21);
+    const std::uint64_t version = atlas.version();
+    char32_t cp = 0x20;
+    while (atlas.version() == version && cp < 0x2000) atlas.glyph(cp++);
+    ASSERT_NE(atlas.version(), version) << "the atlas never grew";
+    const auto own = [&] {
+        const Texture& t = *atlas.texture();
+        return static_cast<std::size_t>(t.width()) * static_cast<std::size_t>(t.height()) * 5;
+    };
+    Font::flushAll();  // the pass that drew with the old texture
+    EXPECT_GT(atlas.bytes(), own());
+    Font::flushAll();
+    EXPECT_EQ(atlas.bytes(), own());  // coverage and the current texture's pixels
+
+    const std::vector<std::uint8_t> px = atlas.texture()->pixels();
+    atlas.texture()->releasePixels();
+    EXPECT_EQ(atlas.bytes(), own() / 5);
+    EXPECT_EQ(atlas.texture()->pixels(), px);
+}
