@@ -4,7 +4,7 @@
 // been drawn (adding the software GPU's own buffers and compiled shaders), and the resident
 // total beside the empty process measured at the start of the same run (the baseline).
 //
-//   memory_level [--level NAME]...
+//   memory_level [--level NAME]... [--size WxH]
 #include <malloc.h>
 
 #include <cstdio>
@@ -32,6 +32,22 @@ double residentMb() {
     return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
 }
 
+// Resident memory that is the process's own: not mapped from files (libraries), so the heap,
+// the software GPU's buffers and its compiled code.
+double ownMb() {
+    std::ifstream f("/proc/self/status");
+    std::string key;
+    long kb = 0;
+    while (f >> key) {
+        if (key == "RssAnon:") {
+            f >> kb;
+            break;
+        }
+        f.ignore(256, '\n');
+    }
+    return static_cast<double>(kb) / 1024.0;
+}
+
 double heapMb() {
     const struct mallinfo2 m = mallinfo2();
     return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
@@ -45,19 +61,52 @@ double mb(std::size_t bytes) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> scenes;
-    for (int i = 1; i + 1 < argc; i += 2)
-        if (std::string(argv[i]) == "--level") scenes.push_back(argv[i + 1]);
+    int width = 1280, height = 720;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--level") {
+            scenes.push_back(argv[i + 1]);
+        } else if (a == "--size" && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2 &&
+                   width > 0 && height > 0) {
+        } else {
+            std::fprintf(stderr, "usage: memory_level [--level NAME]... [--size WxH]\n");
+            return 2;
+        }
+    }
     if (scenes.empty()) scenes = {"Menu", "Level1", "Level2", "Level3"};
     Log::setEchoToStderr(false);
     Ads::install(std::make_unique<ScriptedAds>());
     const double startResident = residentMb(), startHeap = heapMb();
-    std::printf("%-7s %9s %9s %9s %10s %9s %9s %9s\n", "scene", "images", "sounds", "fonts",
-                "heap load", "drawn", "resident", "vs start");
-    std::printf("%-7s %9s %9s %9s %10s %8.1fM %8.1fM %9s\n", "(start)", "-", "-", "-", "-",
-                startHeap, startResident, "1.00x");
+    const double startOwn = ownMb();
+    std::printf("%-7s %9s %9s %9s %10s %9s %9s %9s %9s\n", "scene", "images", "sounds", "fonts",
+                "heap load", "drawn", "own", "resident", "vs start");
+    std::printf("%-7s %9s %9s %9s %10s %8.1fM %8.1fM %8.1fM %9s\n", "(start)", "-", "-", "-", "-",
+                startHeap, startOwn, startResident, "1.00x");
+    // The software GPU alone: an empty scene drawn, first with no shader but those the first
+    // frames need, then with every variant built and warmed.
+    for (const bool warm : {false, true}) {
+        RuntimeOptions o;
+        o.render = true;
+        o.width = width;
+        o.height = height;
+        Runtime rt(o);
+        Renderer* renderer = rt.world().module<Renderer>();
+        if (!renderer) break;
+        if (warm) renderer->warmAll();
+        for (int i = 0; i < 5; ++i) {
+            rt.step();
+            renderer->present();
+            renderer->frameSubmitted();
+        }
+        std::printf("%-7s %9s %9s %9s %10s %8.1fM %8.1fM %8.1fM %8.2fx\n",
+                    warm ? "(warm)" : "(empty)", "-", "-", "-", "-", heapMb(), ownMb(),
+                    residentMb(), residentMb() / startResident);
+    }
     for (const std::string& scene : scenes) {
         RuntimeOptions o;
         o.render = true;
+        o.width = width;
+        o.height = height;
         o.seeded = true;
         o.seed = 1;
         Runtime rt(o);
@@ -75,9 +124,9 @@ int main(int argc, char** argv) {
             }
         }
         const double resident = residentMb();
-        std::printf("%-7s %8.1fM %8.1fM %8.1fM %9.1fM %8.1fM %8.1fM %8.2fx\n", scene.c_str(),
-                    mb(Texture::loadedBytes()), mb(AudioClip::loadedBytes()),
-                    mb(Font::bakedBytes()), loadedHeap, heapMb(), resident,
+        std::printf("%-7s %8.1fM %8.1fM %8.1fM %9.1fM %8.1fM %8.1fM %8.1fM %8.2fx\n",
+                    scene.c_str(), mb(Texture::loadedBytes()), mb(AudioClip::loadedBytes()),
+                    mb(Font::bakedBytes()), loadedHeap, heapMb(), ownMb(), resident,
                     resident / startResident);
         std::fflush(stdout);
     }
