@@ -187,8 +187,17 @@ GLuint meshArray(const Mesh& m) {
     return m.gpuVertexArray;
 }
 
-GLuint textureId(const Texture& t) {
-    if (t.gpuId && t.gpuRevision == t.revision()) return t.gpuId;
+// With mipmaps for the 3D pass only: the 2D layer samples without them (font atlases, uploaded
+// again whenever glyphs are baked, never need them).
+GLuint textureId(const Texture& t, bool mipmaps = false) {
+    if (t.gpuId && t.gpuRevision == t.revision()) {
+        if (mipmaps && t.gpuMipRevision != t.revision()) {
+            glBindTexture(GL_TEXTURE_2D, t.gpuId);
+            glGenerateMipmap(GL_TEXTURE_2D);
+            t.gpuMipRevision = t.revision();
+        }
+        return t.gpuId;
+    }
     if (!t.gpuId) glGenTextures(1, &t.gpuId);
     glBindTexture(GL_TEXTURE_2D, t.gpuId);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -198,8 +207,9 @@ GLuint textureId(const Texture& t) {
     const std::uint8_t magenta[4] = {255, 0, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ok ? t.width() : 1, ok ? t.height() : 1, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, ok ? t.pixels().data() : magenta);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
     t.gpuRevision = t.revision();
+    t.gpuMipRevision = mipmaps ? t.revision() : 0;
     t.releasePixels();
     return t.gpuId;
 }
@@ -851,7 +861,7 @@ void Renderer::Impl::setMaterial(LitProgram& p, const Material& m) {
     if (&m == p.material) return;
     p.material = &m;
     const Texture& t = m.mainTexture ? *m.mainTexture : *Texture::white();
-    glBindTexture(GL_TEXTURE_2D, textureId(t));
+    glBindTexture(GL_TEXTURE_2D, textureId(t, true));
     glUniform4fv(p.u.color, 1, glm::value_ptr(m.color));
     glUniform3f(p.u.emission, m.emission.r, m.emission.g, m.emission.b);
     glUniform4f(p.u.uvTransform, m.textureScale.x, m.textureScale.y, m.textureOffset.x,
@@ -1102,7 +1112,7 @@ bool Renderer::Impl::warmOne() {
         glDisable(GL_BLEND);
         glUseProgram(p.id);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textureId(*Texture::white()));
+        glBindTexture(GL_TEXTURE_2D, textureId(*Texture::white(), true));
         glBindSampler(0, repeatSampler);
         glBindVertexArray(warmMesh.vao);
         glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);

@@ -50,6 +50,7 @@ public:
     // Owned by the renderer.
     mutable unsigned gpuId = 0;
     mutable std::uint64_t gpuRevision = 0;
+    mutable std::uint64_t gpuMipRevision = 0;  // the revision its mipmaps were made from
 
 private:
     int width_ = 0, height_ = 0;
