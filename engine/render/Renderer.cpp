@@ -187,6 +187,37 @@ GLuint meshArray(const Mesh& m) {
     return m.gpuVertexArray;
 }
 
+// Uploads the smaller levels of an RGBA image. Each texel is the mean of the four below it as a
+// linear blit halving the level gives it (the mean of two pairs, each rounded half up): the
+// levels the software GPU's glGenerateMipmap makes, bit for bit, at a small part of its time.
+void uploadMipmaps(int w, int h, const std::uint8_t* level0) {
+    std::vector<std::uint8_t> above(level0, level0 + static_cast<size_t>(w) * h * 4), below;
+    for (int level = 1; w > 1 || h > 1; ++level) {
+        const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+        below.resize(static_cast<size_t>(nw) * nh * 4);
+        for (int y = 0; y < nh; ++y) {
+            const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+            for (int x = 0; x < nw; ++x) {
+                const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+                const std::uint8_t* a = &above[(static_cast<size_t>(y0) * w + x0) * 4];
+                const std::uint8_t* b = &above[(static_cast<size_t>(y0) * w + x1) * 4];
+                const std::uint8_t* c = &above[(static_cast<size_t>(y1) * w + x0) * 4];
+                const std::uint8_t* d = &above[(static_cast<size_t>(y1) * w + x1) * 4];
+                std::uint8_t* out = &below[(static_cast<size_t>(y) * nw + x) * 4];
+                for (int k = 0; k < 4; ++k) {
+                    const int top = (a[k] + b[k] + 1) / 2, bottom = (c[k] + d[k] + 1) / 2;
+                    out[k] = static_cast<std::uint8_t>((top + bottom + 1) / 2);
+                }
+            }
+        }
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     below.data());
+        above.swap(below);
+        w = nw;
+        h = nh;
+    }
+}
+
 // With mipmaps for the 3D pass only: the 2D layer samples without them (font atlases, uploaded
 // again whenever glyphs are baked, never need them).
 GLuint textureId(const Texture& t, bool mipmaps = false) {
@@ -207,7 +238,7 @@ GLuint textureId(const Texture& t, bool mipmaps = false) {
     const std::uint8_t magenta[4] = {255, 0, 255, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, ok ? t.width() : 1, ok ? t.height() : 1, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, ok ? t.pixels().data() : magenta);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    if (mipmaps) uploadMipmaps(ok ? t.width() : 1, ok ? t.height() : 1, ok ? t.pixels().data() : magenta);
     t.gpuRevision = t.revision();
     t.gpuMipRevision = mipmaps ? t.revision() : 0;
     t.releasePixels();
