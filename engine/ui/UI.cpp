@@ -448,15 +448,18 @@ void UI::driveKeyboardSticks() {
         if (!rt) continue;
         const bool fingerOn = std::any_of(presses_.begin(), presses_.end(),
                                           [&](const Press& p) { return p.target.get() == &o; });
-        const Vec2 pos =
-            rt->pivotScreenPosition() + dir * glm::abs(rt->screenRect().size()) * 0.5f * s->reach;
+        // Read only with a direction held: reading a rect brings the layout up to date.
+        auto place = [&] {
+            return rt->pivotScreenPosition() +
+                   dir * glm::abs(rt->screenRect().size()) * 0.5f * s->reach;
+        };
         if (s->pressing_) {
             if (dir == Vec2(0) || fingerOn) {
                 s->pressing_ = false;
                 dispatch(o, Phase::Up,
                          PointerEvent{KeyboardStick::kFingerId, s->position_, Vec2(0),
                                       s->pressPosition_, nullptr, nullptr, false});
-            } else if (pos != s->position_) {
+            } else if (const Vec2 pos = place(); pos != s->position_) {
                 const Vec2 delta = pos - s->position_;
                 s->position_ = pos;
                 dispatch(o, Phase::Drag,
@@ -464,6 +467,7 @@ void UI::driveKeyboardSticks() {
                                       nullptr, nullptr, false});
             }
         } else if (dir != Vec2(0) && !fingerOn) {
+            const Vec2 pos = place();
             s->pressing_ = true;
             s->position_ = s->pressPosition_ = pos;
             dispatch(
@@ -475,7 +479,10 @@ void UI::driveKeyboardSticks() {
 
 MenuNavigator* UI::activeNavigator() {
     dropDead(navigators_);
-    if (navigators_.empty()) return nullptr;
+    // Only an active one can be on top: without one, no layout is needed to tell.
+    if (std::none_of(navigators_.begin(), navigators_.end(),
+                     [](const Ref<MenuNavigator>& n) { return n->isActiveAndEnabled(); }))
+        return nullptr;
     layout();
     // The one drawn last is on top.
     for (size_t i = nodes_.size(); i-- > 0;)
