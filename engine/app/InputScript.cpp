@@ -98,16 +98,19 @@ bool InputScript::parse(const std::string& text, const std::string& label, std::
                     return false;
                 }
                 ev.kind = phase == "move" ? InputEvent::MouseMove : InputEvent::MouseMotion;
-                ev.position = Vec2(e["x"].get<float>(), e["y"].get<float>());
+                if (!jsonToFloat(e["x"], ev.position.x) || !jsonToFloat(e["y"], ev.position.y)) {
+                    error = where + "\"x\" and \"y\" must be numbers of the float range";
+                    return false;
+                }
             } else if (phase == "down" || phase == "up") {
                 ev.kind = phase == "down" ? InputEvent::MouseDown : InputEvent::MouseUp;
-                const bool valid = !e.contains("button") || (e["button"].is_number_integer() &&
-                                                             e["button"].get<int>() >= 0 && e["button"].get<int>() < 3);
-                if (!valid) {
+                long long button = 0;
+                if (e.contains("button") &&
+                    (!e["button"].is_number_integer() || !jsonToWhole(e["button"], 0, 2, button))) {
                     error = where + "\"button\" must be 0 (left), 1 (right) or 2 (middle)";
                     return false;
                 }
-                ev.finger = e.value("button", 0);
+                ev.finger = static_cast<int>(button);
             } else {
                 error = where + "\"mouse\" must be \"down\", \"up\", \"move\" or \"motion\"";
                 return false;

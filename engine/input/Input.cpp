@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 
 namespace engine {
@@ -78,6 +79,21 @@ std::function<Key(InputAction)>& bindingSource() {
 
 int screenW = 1280, screenH = 720;
 float screenDpi = 96.0f;
+
+// Every position enters on the screen: a window reports drags beyond its edges and a script may
+// hold anything, and what reads a position (a look area, a hit test) must never see a huge or
+// non-finite number. Beyond an edge is at that edge; not a number is 0.
+float clampTo(float v, float hi) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, hi); }
+Vec2 onScreen(Vec2 p) {
+    return Vec2(clampTo(p.x, static_cast<float>(screenW)), clampTo(p.y, static_cast<float>(screenH)));
+}
+// The mouse's own movement has no edge, but no single report moves it further than the screen
+// is wide.
+Vec2 boundedMotion(Vec2 d) {
+    const float most = static_cast<float>(std::max(screenW, screenH));
+    auto one = [most](float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -most, most); };
+    return Vec2(one(d.x), one(d.y));
+}
 
 const char* const kKeyNames[] = {"Unknown",    "Escape",      "LeftShift",
                                  "RightShift", "W",           "A",
@@ -255,14 +271,17 @@ void Input::Driver::beginFrame() {
 }
 
 void Input::Driver::touchDown(int f, Vec2 p) {
+    p = onScreen(p);
     g.queued.push_back({TouchEvent::Down, f, p});
     tell(feed(InputFeed::TouchDown, f, p));
 }
 void Input::Driver::touchMove(int f, Vec2 p) {
+    p = onScreen(p);
     g.queued.push_back({TouchEvent::Move, f, p});
     tell(feed(InputFeed::TouchMove, f, p));
 }
 void Input::Driver::touchUp(int f, Vec2 p) {
+    p = onScreen(p);
     g.queued.push_back({TouchEvent::Up, f, p});
     tell(feed(InputFeed::TouchUp, f, p));
 }
@@ -288,11 +307,13 @@ void Input::Driver::mouseButton(int b, bool down) {
     tell(e);
 }
 void Input::Driver::mouseMove(Vec2 p) {
+    p = onScreen(p);
     g.mouse_ = p;
     tell(feed(InputFeed::MouseMove, 0, p));
 }
 void Input::Driver::mouseMotion(Vec2 d) {
     if (touchOnly_) return;
+    d = boundedMotion(d);
     g.motionNext += d;
     tell(feed(InputFeed::MouseMotion, 0, d));
 }
@@ -314,6 +335,7 @@ void Input::Driver::noteDevice(Device device) {
 }
 void Input::Driver::setControllerAxis(const std::string& name, float value) {
     if (touchOnly_) return;
+    value = std::isnan(value) ? 0.0f : std::clamp(value, -1.0f, 1.0f);
     g.controllerAxes[name] = value;
     InputFeed e = feed(InputFeed::Axis);
     e.axis = name;

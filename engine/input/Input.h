@@ -176,7 +176,8 @@ private:
 
 public:
 
-    // Fed by devices and scripts; applied at the next beginFrame.
+    // Fed by devices and scripts; applied at the next beginFrame. Positions are clamped to the
+    // screen, a mouse movement to one screen's width, an axis to -1..1 (not a number: 0).
     struct Driver {
         static void reset();
         static void beginFrame();

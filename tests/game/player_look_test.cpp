@@ -66,7 +66,7 @@ TEST(PlayerJoystick, DirectionIsTheDragOverTheBackgroundsSizeAtMostOne) {
     const Case cases[] = {
         {{200, 200}, {0, 0}, {0, 0}, {0, 0}},              // at the pivot
         {{200, 200}, {50, 0}, {0.25f, 0}, {25, 0}},        // 50 ÷ 200; knob 200 ÷ 2 × 0.25
-        {{200, 200}, {600, 800}, {0.6f, 0.8f}, {60, 80}},  // far outside: unit length, knob at 100
+        {{200, 200}, {-240, -180}, {-0.8f, -0.6f}, {-80, -60}},  // far outside: unit length, knob at 100
         {{300, 150}, {-60, 30}, {-0.2f, 0.2f}, {-30, 15}},
     };
     for (const Case& c : cases) {
@@ -127,8 +127,18 @@ struct Look : Screen1280 {
         Input::Driver::touchDown(3, finger);
         rt.step();
     }
-    // One frame in which the finger moves by (dx, dy) pixels.
+    // One frame in which the finger moves by (dx, dy) pixels. A finger that would leave the
+    // screen (where positions stop) is lifted and put down in the middle first, as a person
+    // would.
     void drag(float dx, float dy) {
+        const Vec2 to = finger + Vec2(dx, dy);
+        if (to.x < 0 || to.x > 1280 || to.y < 0 || to.y > 720) {
+            Input::Driver::touchUp(3, finger);
+            rt.step();
+            finger = {640, 360};
+            Input::Driver::touchDown(3, finger);
+            rt.step();
+        }
         finger += Vec2(dx, dy);
         Input::Driver::touchMove(3, finger);
         rt.step();
