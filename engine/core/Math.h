@@ -37,8 +37,10 @@ float angleBetween(const Quat& a, const Quat& b);  // degrees, 0..180
 float angleBetween(const Vec3& a, const Vec3& b);  // degrees, 0..180
 
 // Positions, scales and shape sizes beyond this, or not finite, are refused where they enter
-// the world: the physics library corrupts its memory on them, and no level comes anywhere near.
-constexpr float kMaxWorldValue = 1e30f;
+// the world: the physics library squares and multiplies them, and once that overflows (from
+// about 1e18) it corrupts its memory. No level comes anywhere near; this leaves room for
+// products of four.
+constexpr float kMaxWorldValue = 1e9f;
 // False for NaN too.
 inline bool isSaneValue(float v) {
     return std::abs(v) <= kMaxWorldValue;

@@ -287,8 +287,8 @@ TEST_F(Hostile, AbsurdGeometryIsRefusedWithAWarningAndTheOldValueStays) {
       {"name": "Huge", "position": [0, 3, 0], "components": [{"type": "BoxCollider", "size": [1e35, 1, 1]}]},
       {"name": "Ball", "position": [2, 4, 0],
        "components": [{"type": "SphereCollider", "radius": 1e31}, {"type": "Rigidbody"}]},
-      {"name": "Giant", "scale": [1e20, 1, 1],
-       "children": [{"name": "Box", "components": [{"type": "BoxCollider", "size": [1e20, 1, 1]}]}]}
+      {"name": "Giant", "scale": [1e6, 1, 1],
+       "children": [{"name": "Box", "components": [{"type": "BoxCollider", "size": [1e6, 1, 1]}]}]}
     ]})");
     start();
     LogCapture log;
