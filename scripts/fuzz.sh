@@ -35,6 +35,12 @@ seed_dirs() {
         { printf '{"objects": [{"prefab": "Fuzz1"}]}\n%%%%\n'; cat "$f"; } >"$seeds/$(basename "$f")"
       done
       echo "$top/assets/scenes $seeds" ;;
+    floorplan)
+      # Each level's geometry prefab; the target takes the plan out of it.
+      local seeds="$work/../seeds-floorplan"
+      mkdir -p "$seeds"
+      cp "$top"/assets/prefabs/*Geometry.json "$seeds/"
+      echo "$seeds" ;;
     clip) echo "$top/assets/anims" ;;
     ads) echo "$top/assets/settings" ;;
   esac

@@ -21,17 +21,22 @@ long peakResidentKb(const std::vector<std::string>& args) {
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The child's log goes to a file of the test's own, kept out of the test's output.
+    const fs::path log =
+        fs::temp_directory_path() / ("vorrelle-memory-" + std::to_string(::getpid()) + ".log");
     const pid_t pid = ::fork();
     if (pid < 0) return -1;
     if (pid == 0) {
-        if (FILE* f = std::freopen("/dev/null", "w", stderr)) (void)f;
+        if (FILE* f = std::freopen(log.c_str(), "w", stderr)) (void)f;
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     int status = 0;
     rusage usage{};
-    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status))
-        return -1;
+    const bool ended = ::wait4(pid, &status, 0, &usage) == pid;
+    std::error_code ignored;
+    fs::remove(log, ignored);
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status)) return -1;
     return usage.ru_maxrss;
 }
 
