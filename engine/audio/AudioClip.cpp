@@ -65,22 +65,30 @@ sf_count_t memTell(void* user) {
     return static_cast<MemoryFile*>(user)->at;
 }
 
-// Reads the header only: channels (more than two fold down to stereo), rate and frames.
-bool probe(const std::string& data, int& channels, int& rate, std::int64_t& frames,
-           std::string& why) {
-    SF_VIRTUAL_IO io{memLength, memSeek, memRead, memWrite, memTell};
-    MemoryFile file{data};
-    SF_INFO info{};
+// Opens `data` for reading and checks its header; null with `why` set when it is no usable sound.
+SNDFILE* openChecked(MemoryFile& file, SF_INFO& info, std::string& why) {
+    static SF_VIRTUAL_IO io{memLength, memSeek, memRead, memWrite, memTell};
     SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &file);
     if (!sf) {
         why = sf_strerror(nullptr);
-        return false;
+        return nullptr;
     }
-    sf_close(sf);
     if (info.channels < 1 || info.samplerate < 1) {
+        sf_close(sf);
         why = "no channels or no sample rate";
-        return false;
+        return nullptr;
     }
+    return sf;
+}
+
+// Reads the header only: channels (more than two fold down to stereo), rate and frames.
+bool probe(const std::string& data, int& channels, int& rate, std::int64_t& frames,
+           std::string& why) {
+    MemoryFile file{data};
+    SF_INFO info{};
+    SNDFILE* sf = openChecked(file, info, why);
+    if (!sf) return false;
+    sf_close(sf);
     if (info.frames <= 0) {
         why = "it holds no samples";
         return false;
@@ -94,21 +102,12 @@ bool probe(const std::string& data, int& channels, int& rate, std::int64_t& fram
 // Decodes to interleaved 16-bit samples; more than two channels fold down to stereo.
 bool decode(const std::string& data, std::vector<std::int16_t>& out, int& channels, int& rate,
             std::string& why) {
-    SF_VIRTUAL_IO io{memLength, memSeek, memRead, memWrite, memTell};
     MemoryFile file{data};
     SF_INFO info{};
-    SNDFILE* sf = sf_open_virtual(&io, SFM_READ, &info, &file);
-    if (!sf) {
-        why = sf_strerror(nullptr);
-        return false;
-    }
+    SNDFILE* sf = openChecked(file, info, why);
+    if (!sf) return false;
     // Float data (Vorbis, float WAV) is scaled to the full 16-bit range rather than truncated.
     sf_command(sf, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
-    if (info.channels < 1 || info.samplerate < 1) {
-        sf_close(sf);
-        why = "no channels or no sample rate";
-        return false;
-    }
     std::vector<std::int16_t> raw;
     std::vector<std::int16_t> block(4096 * static_cast<size_t>(info.channels));
     sf_count_t got;
