@@ -302,7 +302,7 @@ float Autoplayer::degreesPerPixel() const {
            eyes_->follow->YawSpeed / 60.0f / scale;
 }
 
-void Autoplayer::steerLook(float turn) {
+void Autoplayer::steerLook(float turn, bool urgent) {
     const float perPixel = degreesPerPixel();
     if (perPixel <= 0) return;
     const float dx = std::clamp(turn * 0.8f / perPixel, -kLookPixelsPerFrame, kLookPixelsPerFrame);
@@ -316,15 +316,25 @@ void Autoplayer::steerLook(float turn) {
         return;
     }
     if (!lookDown_) {
-        // Down at the side that leaves room for the turn, in the lower half of the view.
-        for (float y : {0.35f, 0.2f, 0.6f}) {
-            const Vec2 p(dx > 0 ? lo + 10 : hi - 10, y * Screen::height());
-            if (harmless(p)) {
-                lookAt_ = p;
-                down(kLookFinger, p);
-                lookDown_ = true;
-                return;
+        // Down at the side that leaves room for the turn, in the lower half of the view, away
+        // from any door the touch would tap. With her draining and doors wherever the finger
+        // could go, it goes down anyway: a tapped door costs less than her stare.
+        const float side = dx > 0 ? lo + 10 : hi - 10, inward = dx > 0 ? 1.0f : -1.0f;
+        for (float in : {0.0f, 0.12f, 0.24f}) {
+            for (float y : {0.35f, 0.2f, 0.6f}) {
+                const Vec2 p(side + inward * in * Screen::width(), y * Screen::height());
+                if (harmless(p)) {
+                    lookAt_ = p;
+                    down(kLookFinger, p);
+                    lookDown_ = true;
+                    return;
+                }
             }
+        }
+        if (urgent) {
+            lookAt_ = Vec2(side, 0.35f * Screen::height());
+            down(kLookFinger, lookAt_);
+            lookDown_ = true;
         }
         return;
     }
@@ -430,7 +440,7 @@ PlanTask<> Autoplayer::lookAway() {
             // Turn the short way round to put her far off to one side.
             const float away = bearing > 0 ? bearing - 90.0f : bearing + 90.0f;
             steerStick(0);
-            steerLook(away);
+            steerLook(away, true);
         }
         co_await frames_.next();
     }
@@ -447,8 +457,11 @@ PlanTask<> Autoplayer::waitForControl() {
 PlanTask<> Autoplayer::idle(double seconds) {
     const double until = Time::unscaledTime() + seconds - 1e-9;
     while (Time::unscaledTime() < until) {
+        // Standing still in a level (a wardrobe swinging open, a door to settle) it still
+        // watches for her.
         if (eyes_ && eyes_->ready() && !over()) {
-            steerStick(0);
+            co_await step(0, 0);
+            continue;
         }
         co_await frames_.next();
     }

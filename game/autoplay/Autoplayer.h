@@ -76,7 +76,8 @@ class Autoplayer {
     PlanTask<> lookAway();
 
     void steerStick(float forward);
-    void steerLook(float turn);
+    // urgent: turning from her stare, when a finger goes down even where it taps a door.
+    void steerLook(float turn, bool urgent = false);
     void down(int finger, engine::Vec2 at);
     void letGo();
     bool harmless(engine::Vec2 screen) const;
