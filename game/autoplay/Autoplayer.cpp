@@ -66,6 +66,21 @@ std::string at(const Vec3& p) {
     return text;
 }
 
+// What stands between two points at chest height, for the report of a walk that got stuck.
+std::string blockedBy(Vec3 from, Vec3 to) {
+    to.y = from.y;
+    const Vec3 d = to - from;
+    const float gap = glm::length(d);
+    if (gap < 1e-3f) return "";
+    // A body as wide as the player's, from its knees up: not its own capsule.
+    for (float up : {-0.5f, 0.0f, 0.5f}) {
+        auto hit = sphereCast(from + Vec3(0, up, 0) - d / gap * 0.3f, 0.3f, d / gap, gap + 0.8f);
+        if (hit && hit->gameObject->compareTag("Player")) continue;
+        if (hit) return ", blocked by " + hit->gameObject->name();
+    }
+    return "";
+}
+
 }  // namespace
 
 const char* difficultyName(Difficulty d) {
@@ -303,6 +318,7 @@ float Autoplayer::degreesPerPixel() const {
 }
 
 void Autoplayer::steerLook(float turn, bool urgent) {
+    lookBlocked_ = false;
     const float perPixel = degreesPerPixel();
     if (perPixel <= 0) return;
     const float dx = std::clamp(turn * 0.8f / perPixel, -kLookPixelsPerFrame, kLookPixelsPerFrame);
@@ -335,6 +351,8 @@ void Autoplayer::steerLook(float turn, bool urgent) {
             lookAt_ = Vec2(side, 0.35f * Screen::height());
             down(kLookFinger, lookAt_);
             lookDown_ = true;
+        } else {
+            lookBlocked_ = true;
         }
         return;
     }
@@ -416,7 +434,8 @@ PlanTask<> Autoplayer::step(float turn, float forward) {
             co_return;
         }
     }
-    steerStick(forward);
+    // Up against a door that fills the view, a turn would tap it: back off first.
+    steerStick(lookBlocked_ ? kBackOff : forward);
     steerLook(turn);
     co_await frames_.next();
 }
@@ -505,7 +524,8 @@ PlanTask<std::string> Autoplayer::follow(std::vector<Vec3> path) {
     for (const Vec3& p : path)
         if (!co_await walkTo(p, 0.3f, 8.0, 0.9f)) {
             if (over()) co_return "";
-            co_return "stuck at " + at(eyes_->position()) + " on the way to " + at(p);
+            co_return "stuck at " + at(eyes_->position()) + " on the way to " + at(p) +
+                      blockedBy(eyes_->position(), p);
         }
     co_return "";
 }

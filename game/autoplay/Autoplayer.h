@@ -95,6 +95,7 @@ class Autoplayer {
     static constexpr float kLookPixelsPerFrame = 64;
     static constexpr double kHoldAway = 0.4;
     static constexpr float kItemReach = 1.6f;  // metres from an item's cell to walk up from
+    static constexpr float kBackOff = -0.5f;   // stick while a door leaves no room to turn
 
     engine::Runtime& rt_;
     AutoplaySettings settings_;
@@ -107,6 +108,7 @@ class Autoplayer {
     std::string problem_;
     bool feeding_ = false;
     bool stickDown_ = false, lookDown_ = false;
+    bool lookBlocked_ = false;  // the last turn found only doors to put the finger on
     engine::Vec2 stickAt_{0}, lookAt_{0};
     float wantTurn_ = 0, wantForward_ = 0;
     double noticedAt_ = -1;  // game time she came into view; -1 while out of view
