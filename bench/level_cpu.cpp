@@ -5,7 +5,7 @@
 //   walking   the left stick walks, turning now and then, and the right stick looks around;
 //             the player slides along walls and props, as in play
 //
-//   level_cpu [--level NAME]... [--frames N] [--runs R]
+//   level_cpu [--level NAME]... [--play standing|walking] [--frames N] [--runs R]
 //
 // Per level and way: microseconds per frame (min / median over the runs), the empty frame's,
 // and the ratio of the two (median of the runs' ratios).
@@ -77,17 +77,20 @@ double emptyRun(int frames) {
 int main(int argc, char** argv) {
     std::vector<std::string> levels;
     int frames = 1200, runs = 7;
+    std::vector<bool> plays = {false, true};
     for (int i = 1; i < argc; i += 2) {
         const std::string a = argv[i];
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (a == "--level" && v) {
             levels.push_back(v);
+        } else if (a == "--play" && v && (std::string(v) == "standing" || std::string(v) == "walking")) {
+            plays = {std::string(v) == "walking"};
         } else if (a == "--frames" && v && std::atoi(v) > 0) {
             frames = std::atoi(v);
         } else if (a == "--runs" && v && std::atoi(v) > 0) {
             runs = std::atoi(v);
         } else {
-            std::fprintf(stderr, "usage: level_cpu [--level NAME]... [--frames N] [--runs R]\n");
+            std::fprintf(stderr, "usage: level_cpu [--level NAME]... [--play standing|walking] [--frames N] [--runs R]\n");
             return 2;
         }
     }
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
     std::printf("%-7s %-9s %16s %16s %10s\n", "level", "play", "us/frame min/med", "empty min/med",
                 "vs empty");
     for (const std::string& level : levels) {
-        for (const bool walking : {false, true}) {
+        for (const bool walking : plays) {
             std::vector<double> ours, empty, ratio;
             for (int r = 0; r < runs; ++r) {
                 const double a = levelRun(level, walking, frames);
