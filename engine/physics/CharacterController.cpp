@@ -106,10 +106,17 @@ class Mover {
         Sweep(const Mover& m, const btVector3& f, const btVector3& t, const btVector3& d)
             : mover(m), from(f), to(t), dir(d) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const PhysicsEntry* e =
-                entryOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return e && mover.blocks(*e) &&
-                   !clearOfBox(*e, from, to, mover.self_.segmentHalf, mover.self_.radius, 1e-4f);
+            auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+            const PhysicsEntry* e = entryOf(object);
+            if (!e || !mover.blocks(*e) ||
+                clearOfBox(*e, from, to, mover.self_.segmentHalf, mover.self_.radius, 1e-4f))
+                return false;
+            if (!object->getCollisionShape()->isConvex()) return true;  // Bullet tests it
+            // The test Bullet would run next, run here so that it can come from the memo.
+            mover.impl_.sweepConvex(*mover.shape_, btTransform(btQuaternion::getIdentity(), from),
+                                    btTransform(btQuaternion::getIdentity(), to), *object,
+                                    const_cast<Sweep&>(*this));
+            return false;
         }
         btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
                                  bool normalInWorldSpace) override {
@@ -316,7 +323,79 @@ class Mover {
     Attempt* current_ = nullptr;
 };
 
+// Passes Bullet's result on and keeps a copy of it.
+struct Recorder : btCollisionWorld::ConvexResultCallback {
+    btCollisionWorld::ConvexResultCallback& target;
+    int reports = 0;
+    btCollisionWorld::LocalConvexResult last{nullptr, nullptr, btVector3(0, 0, 0),
+                                             btVector3(0, 0, 0), 0};
+    explicit Recorder(btCollisionWorld::ConvexResultCallback& t) : target(t) {
+        m_closestHitFraction = t.m_closestHitFraction;
+        m_collisionFilterGroup = t.m_collisionFilterGroup;
+        m_collisionFilterMask = t.m_collisionFilterMask;
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r,
+                             bool normalInWorldSpace) override {
+        ++reports;
+        last = r;
+        if (!normalInWorldSpace) reports = 2;  // not kept: replays pass world normals
+        const btScalar f = target.addSingleResult(r, normalInWorldSpace);
+        m_closestHitFraction = target.m_closestHitFraction;
+        return f;
+    }
+};
+
+bool sameBasis(const btMatrix3x3& a, const btMatrix3x3& b) {
+    for (int i = 0; i < 3; ++i)
+        if (a[i].x() != b[i].x() || a[i].y() != b[i].y() || a[i].z() != b[i].z()) return false;
+    return true;
+}
+
+bool same(const btVector3& a, const btVector3& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+}
+
 }  // namespace
+
+void PhysicsImpl::sweepConvex(const btConvexShape& cast, const btTransform& from,
+                              const btTransform& to, btCollisionObject& object,
+                              btCollisionWorld::ConvexResultCallback& cb) {
+    const btTransform& placed = object.getWorldTransform();
+    const btCollisionShape* shape = object.getCollisionShape();
+    for (const SweepMemo::Slot& s : sweepMemo.slots) {
+        if (s.generation != shapeGeneration || s.cast != &cast || s.object != &object ||
+            s.shape != shape || s.startFraction != cb.m_closestHitFraction ||
+            !same(s.from, from.getOrigin()) || !same(s.to, to.getOrigin()) ||
+            !same(s.origin, placed.getOrigin()) || !sameBasis(s.basis, placed.getBasis()))
+            continue;
+        if (s.reported) {
+            btCollisionWorld::LocalConvexResult r(&object, nullptr, s.normal, s.point, s.fraction);
+            cb.addSingleResult(r, true);
+        }
+        return;
+    }
+    const btScalar start = cb.m_closestHitFraction;
+    Recorder rec(cb);
+    btCollisionWorld::objectQuerySingle(&cast, from, to, &object, shape, placed, rec, 0);
+    if (rec.reports > 1 || (rec.reports == 1 && rec.last.m_localShapeInfo)) return;
+    SweepMemo::Slot& s = sweepMemo.slots[sweepMemo.next];
+    sweepMemo.next = (sweepMemo.next + 1) % sweepMemo.slots.size();
+    s.generation = shapeGeneration;
+    s.cast = &cast;
+    s.object = &object;
+    s.shape = shape;
+    s.startFraction = start;
+    s.from = from.getOrigin();
+    s.to = to.getOrigin();
+    s.origin = placed.getOrigin();
+    s.basis = placed.getBasis();
+    s.reported = rec.reports == 1;
+    if (s.reported) {
+        s.normal = rec.last.m_hitNormalLocal;
+        s.point = rec.last.m_hitPointLocal;
+        s.fraction = rec.last.m_hitFraction;
+    }
+}
 
 unsigned PhysicsImpl::moveController(CharacterController& cc, const Vec3& displacement) {
     PhysicsEntry* entry = cc.entry_;

@@ -443,6 +443,7 @@ btTransform PhysicsImpl::placement(const PhysicsEntry& e) const {
 }
 
 void PhysicsImpl::createBody(PhysicsEntry& e) {
+    ++shapeGeneration;
     if (e.treeItem >= 0) moved(e);  // its bounds or role may have changed
     const btTransform t = placement(e);
     if (e.role == Role::Static) {
@@ -500,6 +501,7 @@ void PhysicsImpl::createBody(PhysicsEntry& e) {
 
 void PhysicsImpl::destroyBody(PhysicsEntry& e) {
     if (!e.body) return;
+    ++shapeGeneration;
     world.removeCollisionObject(e.body.get());
     e.body.reset();
 }

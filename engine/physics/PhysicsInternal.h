@@ -2,6 +2,7 @@
 // Shared by the physics sources only: the Bullet world and what it holds for each collider.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -112,6 +113,26 @@ struct StaticTree {
     void build(std::vector<PhysicsEntry*> entries);
 };
 
+// The last few sweeps of a cast shape against one convex collider, keyed by everything the
+// result depends on: a character standing still sweeps the same capsule against the same
+// ground every frame, and a sweep costs far more than the comparison.
+struct SweepMemo {
+    struct Slot {
+        std::uint64_t generation = 0;  // PhysicsImpl::shapeGeneration when filled; 0: empty
+        const btConvexShape* cast = nullptr;
+        const btCollisionObject* object = nullptr;
+        const btCollisionShape* shape = nullptr;
+        btVector3 from{0, 0, 0}, to{0, 0, 0}, origin{0, 0, 0};
+        btMatrix3x3 basis;
+        btScalar startFraction = 0;
+        bool reported = false;  // the result Bullet passed on, if any
+        btVector3 normal{0, 0, 0}, point{0, 0, 0};
+        btScalar fraction = 0;
+    };
+    std::array<Slot, 8> slots;
+    unsigned next = 0;
+};
+
 struct PhysicsImpl {
     explicit PhysicsImpl(Physics& owner);
     ~PhysicsImpl();
@@ -144,6 +165,9 @@ struct PhysicsImpl {
     size_t addedSinceRebalance = 0;
     int rebalanceCountdown = 0;  // steps until the broadphase trees are rebuilt
     bool moversDirty = true;
+    // Grows whenever a body is made or destroyed: a shape at a reused address is a new shape.
+    std::uint64_t shapeGeneration = 1;
+    SweepMemo sweepMemo;
 
     void setGravity(const Vec3& g);
 
@@ -208,6 +232,10 @@ struct PhysicsImpl {
 
     // Controller.
     unsigned moveController(CharacterController& cc, const Vec3& displacement);
+    // What btCollisionWorld::convexSweepTest does for one convex candidate (from and to are
+    // pure translations), answered from the memo when nothing it depends on has changed.
+    void sweepConvex(const btConvexShape& cast, const btTransform& from, const btTransform& to,
+                     btCollisionObject& object, btCollisionWorld::ConvexResultCallback& cb);
 };
 
 }  // namespace engine
