@@ -78,6 +78,40 @@ TEST_F(Controller, StandsOnTheGroundAndReportsIt) {
     EXPECT_NEAR(foot(), cc->skinWidth, 0.005f);
 }
 
+// Standing still repeats the same sweep every frame; what it meets may still change under it.
+TEST_F(Controller, StandingStillFollowsGroundThatIsMovedOrReshaped) {
+    GameObject& slab = box("Slab", {0, 0.25f, 0}, {2, 0.5f, 2});
+    cc->transform().setPosition({0, 2, 0});
+    walk(Vec3(0), 0.5);
+    ASSERT_TRUE(cc->isGrounded());
+    EXPECT_NEAR(foot(), 0.5f + cc->skinWidth, 0.005f);
+    struct Case {
+        const char* what;
+        float top;  // the slab's top afterwards
+        void (*change)(GameObject&);
+    };
+    const Case cases[] = {
+        {"lowered", 0.4f, [](GameObject& o) { o.transform().setPosition({0, 0.15f, 0}); }},
+        {"made thinner", 0.3f,
+         [](GameObject& o) {
+             auto* b = o.getComponent<BoxCollider>();
+             b->size = {2, 0.3f, 2};
+             b->refresh();
+         }},
+        {"turned", 0.3f, [](GameObject& o) { o.transform().setEulerAngles({0, 90, 0}); }},
+        {"raised", 0.45f, [](GameObject& o) { o.transform().setPosition({0, 0.3f, 0}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(slab);
+        walk(Vec3(0), 0.5);
+        EXPECT_TRUE(cc->isGrounded());
+        // Pushed up out of a slab that rose into it, it stands closer than a skin.
+        EXPECT_GE(foot(), c.top);
+        EXPECT_LE(foot(), c.top + cc->skinWidth + 0.005f);
+    }
+}
+
 TEST_F(Controller, WallsStopItAndItSlidesAlong) {
     box("House", {2.1f, 1, 0}, {0.2f, 2, 20});
     walk({3, 0, 0}, 1.0);
