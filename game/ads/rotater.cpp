@@ -9,9 +9,10 @@ void rotater::update() {
     const float dt = engine::Time::deltaTime();
     engine::Transform& t = transform();
     if (!manual) {
-        t.rotate(kRight, ySpeed * dt, engine::Space::World);
-        t.rotate(kUp, xSpeed * dt, engine::Space::World);
-        t.rotate(kForward, zSpeed * dt, engine::Space::World);
+        // Most turn about one axis only; a turn by nothing would only round the rotation again.
+        if (ySpeed != 0) t.rotate(kRight, ySpeed * dt, engine::Space::World);
+        if (xSpeed != 0) t.rotate(kUp, xSpeed * dt, engine::Space::World);
+        if (zSpeed != 0) t.rotate(kForward, zSpeed * dt, engine::Space::World);
         return;
     }
     if (const float h = engine::Input::getAxis("Horizontal"); h != 0)
