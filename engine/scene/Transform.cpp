@@ -33,7 +33,7 @@ void Transform::setLocalPosition(const Vec3& p) {
 }
 void Transform::setLocalRotation(const Quat& q) {
     const Vec4 v(q.x, q.y, q.z, q.w);
-    if (!std::isfinite(glm::length(v))) return refuse("rotation", v);
+    if (!std::isfinite(glm::dot(v, v))) return refuse("rotation", v);  // finite iff its length is
     localRotation_ = glm::normalize(q);
     touch();
 }
@@ -45,7 +45,13 @@ void Transform::setLocalScale(const Vec3& s) {
 
 void Transform::touch() {
     ++version_;
-    for (GameObject* child : owner_->children()) child->transform().touch();
+    for (GameObject* child : owner_->children()) {
+        Transform& t = child->transform();
+        if (child->children().empty())
+            ++t.version_;  // most are leaves: no call for them
+        else
+            t.touch();
+    }
 }
 
 const Transform::Placement& Transform::world() const {

@@ -35,11 +35,6 @@ void RectTransform::setPivot(Vec2 p) {
     markDirty();
 }
 
-RectTransform::Inputs RectTransform::inputs() const {
-    const Vec3 ls = gameObject().transform().localScale();
-    return {anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, Vec2(ls.x, ls.y)};
-}
-
 void RectTransform::refresh() const {
     if (UI* ui = UI::of(gameObject())) ui->layout();
 }

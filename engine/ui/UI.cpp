@@ -64,6 +64,13 @@ UI* UI::of(const GameObject& o) {
 
 // ---- layout ----
 
+// Here rather than with the rest of RectTransform: the layout checks every rect's inputs each
+// frame, and here the check can be inlined.
+RectTransform::Inputs RectTransform::inputs() const {
+    const Vec3 ls = gameObject().transform().localScale();
+    return {anchorMin, anchorMax, pivot, sizeDelta, anchoredPosition, Vec2(ls.x, ls.y)};
+}
+
 void UI::layout() {
     if (dirty_ || layoutFrame_ != Time::frameCount() || Screen::width() != screenW_ ||
         Screen::height() != screenH_)
