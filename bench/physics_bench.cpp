@@ -137,7 +137,9 @@ void BM_CapsuleMoveAlongWall(benchmark::State& state) {
     const float dt = Time::deltaTime();
     int n = 0;
     auto ours = [&] {
-        if (++n % 600 == 0) player.transform().setPosition({-1, 1.02f, 0});
+        // Back to the start before the corner with the next block (some fifty moves on): pressed
+        // into a corner, it would no longer slide.
+        if (++n % 40 == 0) player.transform().setPosition({-1, 1.02f, 0});
         cc.move(Vec3(3, -9.81f, 3) * dt);
     };
     for (auto _ : state) ours();
@@ -170,24 +172,39 @@ void BM_StepTenBodiesFiftyTriggers(benchmark::State& state) {
         bodies.push_back(&rb);
     }
     level.physics.fixedStep();
+    // Each body steers like a walking monster: a fresh velocity every step, so none sleeps.
+    auto steer = [&](int n, size_t i, const Vec3& p, float vy) {
+        const float a = 0.01f * n + i;
+        Vec3 v(3 * std::cos(a), vy, 3 * std::sin(a));
+        if (glm::length(Vec3(p.x, 0, p.z) - yard) > 12) v = Vec3(-p.x, v.y, -p.z) * 0.3f;
+        return v;
+    };
     int n = 0;
     auto ours = [&] {
-        // Each body steers like a walking monster: a fresh velocity every step, so none sleeps.
         ++n;
         for (size_t i = 0; i < bodies.size(); ++i) {
             Rigidbody* rb = bodies[i];
-            const Vec3 p = rb->transform().position();
-            const float a = 0.01f * n + i;
-            Vec3 v(3 * std::cos(a), rb->velocity().y, 3 * std::sin(a));
-            if (glm::length(Vec3(p.x, 0, p.z) - yard) > 12) v = Vec3(-p.x, v.y, -p.z) * 0.3f;
-            rb->setVelocity(v);
+            rb->setVelocity(steer(n, i, rb->transform().position(), rb->velocity().y));
         }
         level.physics.fixedStep();
     };
     for (auto _ : state) ours();
-    // Against Bullet's own step of the same world, without our triggers and events.
-    bench::ratio(state, "vsBulletStep", ours,
-                 [&] { level.physics.impl().world.stepSimulation(0.02f, 0); });
+    // Against Bullet's own step of the same world, its bodies steered the same way straight
+    // through Bullet: what is left is our syncing, trigger and event bookkeeping. (Unsteered,
+    // Bullet's bodies would soon slow down and sleep, and the baseline would be of another world.)
+    PhysicsImpl& impl = level.physics.impl();
+    std::vector<btRigidBody*> raw;
+    for (Rigidbody* rb : bodies) raw.push_back(PhysicsImpl::primaryOf(*rb)->rigid());
+    bench::ratio(state, "vsBulletStep", ours, [&] {
+        ++n;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            const btVector3 v = raw[i]->getLinearVelocity();
+            raw[i]->setLinearVelocity(
+                toBt(steer(n, i, toVec(raw[i]->getWorldTransform().getOrigin()), v.y())));
+            raw[i]->activate();
+        }
+        impl.world.stepSimulation(Time::kFixedDeltaTime, 0, Time::kFixedDeltaTime);
+    });
 }
 BENCHMARK(BM_StepTenBodiesFiftyTriggers)->Unit(benchmark::kMicrosecond);
 
