@@ -440,7 +440,7 @@ unsigned PhysicsImpl::moveController(CharacterController& cc, const Vec3& displa
     Transform& tr = cc.transform();
     const Vec3 moved = toVec(chosen.position - start);
     tr.setPosition(tr.position() + moved);
-    self.version = tr.worldVersion();
+    seenVersion(self) = tr.worldVersion();
     const float dt = Time::deltaTime();
     cc.velocity_ = dt > 0 ? moved / dt : Vec3(0);
     cc.flags_ = chosen.flags;

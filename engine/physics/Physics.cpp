@@ -167,6 +167,7 @@ void PhysicsImpl::build(Collider& c) {
     c.entry_ = &e;
     c.physics_ = &owner;
     entries.push_back(std::move(owned));
+    seen.push_back({&e.object->transform(), 0});
     ++addedSinceRebalance;
     e.role = roleFor(e);
     createBody(e);
@@ -197,9 +198,11 @@ void PhysicsImpl::remove(Collider& c) {
     const size_t i = e->index;
     if (i + 1 != entries.size()) {
         std::swap(entries[i], entries.back());
+        std::swap(seen[i], seen.back());
         entries[i]->index = i;
     }
     entries.pop_back();
+    seen.pop_back();
     moversDirty = true;
     if (rb) reassign(rb->gameObject());
 }
@@ -496,7 +499,7 @@ void PhysicsImpl::createBody(PhysicsEntry& e) {
         world.addCollisionObject(e.body.get());
         e.body->setActivationState(ISLAND_SLEEPING);
     }
-    e.version = e.object->transform().worldVersion();
+    seenVersion(e) = e.object->transform().worldVersion();
 }
 
 void PhysicsImpl::destroyBody(PhysicsEntry& e) {
@@ -613,8 +616,8 @@ void PhysicsImpl::wakeBodiesNear(const btCollisionObject& moved, const btVector3
 void PhysicsImpl::sync(bool moversOnly) {
     auto one = [&](PhysicsEntry& e) {
         const unsigned long long v = e.object->transform().worldVersion();
-        if (v == e.version) return;
-        e.version = v;
+        if (v == seenVersion(e)) return;
+        seenVersion(e) = v;
         if (e.object->transform().lossyScale() != e.scale) {
             Rigidbody* rb = e.rigidbody;
             const bool primary = rb && rb->primary_ == &e && e.role == Role::Dynamic;
@@ -656,6 +659,7 @@ void PhysicsImpl::sync(bool moversOnly) {
         return;
     }
     for (size_t i = 0; i < entries.size(); ++i) {
+        if (seen[i].transform->worldVersion() == seen[i].version) continue;
         PhysicsEntry* e = entries[i].get();
         one(*e);
         if (i < entries.size() && entries[i].get() != e)
@@ -680,7 +684,7 @@ void PhysicsImpl::step() {
         const Quat q = toQuat(t.getRotation());
         Transform& tr = e->object->transform();
         tr.setPositionAndRotation(toVec(t.getOrigin()) - q * e->offset, q);
-        e->version = tr.worldVersion();
+        seenVersion(*e) = tr.worldVersion();
     }
     sync(true);
     maybeRebuildTree(false);

@@ -48,7 +48,6 @@ struct PhysicsEntry {
     Vec3 scale{1};
     ColliderShape lastGood;  // the fields of the last shape built; the defaults before that
     mutable bool warnedPlacement = false;
-    unsigned long long version = 0;
     Vec3 preStepVelocity{0};
     // Ray queries: in the static tree (treeItem >= 0) or in the loose list (looseIndex >= 0).
     int treeItem = -1;
@@ -152,6 +151,15 @@ struct PhysicsImpl {
     bool hitTriggers = false;
 
     std::vector<std::unique_ptr<PhysicsEntry>> entries;
+    // Beside entries, index for index: the transform each follows and its version when the
+    // body was last placed from it. Apart from the entries, so that the check of every one each
+    // step reads only these and the transforms.
+    struct Seen {
+        const Transform* transform = nullptr;
+        unsigned long long version = 0;
+    };
+    std::vector<Seen> seen;
+    unsigned long long& seenVersion(const PhysicsEntry& e) { return seen[e.index].version; }
     std::vector<Rigidbody*> bodies;  // live rigidbodies
     std::unordered_set<PairKey, PairKeyHash> ignored;
     std::vector<std::shared_ptr<TouchPair>> touching;  // sorted by key
