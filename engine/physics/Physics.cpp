@@ -653,9 +653,11 @@ void PhysicsImpl::sync(bool moversOnly) {
     };
     if (moversOnly) {
         refreshMovers();
-        const auto list = movers;  // a shape rebuild may change the list
+        std::vector<PhysicsEntry*> list = spareMovers.take();  // a shape rebuild may change movers
+        list.assign(movers.begin(), movers.end());
         for (PhysicsEntry* e : list)
             if (e->role == Role::Kinematic) one(*e);
+        spareMovers.giveBack(std::move(list));
         return;
     }
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -689,19 +691,20 @@ void PhysicsImpl::step() {
     sync(true);
     maybeRebuildTree(false);
 
-    std::vector<std::shared_ptr<TouchPair>> exits, enters, stays;
+    std::vector<std::shared_ptr<TouchPair>> exits = sparePairs[0].take(),
+                                             enters = sparePairs[1].take(),
+                                             stays = sparePairs[2].take();
     collectEvents(exits, enters, stays);
     deliver(exits, 0);
     deliver(enters, 1);
     deliver(stays, 2);
+    sparePairs[0].giveBack(std::move(exits));
+    sparePairs[1].giveBack(std::move(enters));
+    sparePairs[2].giveBack(std::move(stays));
 }
 
 namespace {
-struct Touch {
-    PairKey key;
-    PhysicsEntry* side[2];
-    const btPersistentManifold* manifold;
-};
+using Touch = TouchNow;
 
 Vec3 velocityOf(const PhysicsEntry& e) {
     if (e.role == Role::Dynamic) return e.preStepVelocity;
@@ -713,7 +716,7 @@ Vec3 velocityOf(const PhysicsEntry& e) {
 void PhysicsImpl::collectEvents(std::vector<std::shared_ptr<TouchPair>>& exits,
                                 std::vector<std::shared_ptr<TouchPair>>& enters,
                                 std::vector<std::shared_ptr<TouchPair>>& stays) {
-    std::vector<Touch> now;
+    std::vector<Touch> now = spareTouches.take();
     const int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -753,7 +756,7 @@ void PhysicsImpl::collectEvents(std::vector<std::shared_ptr<TouchPair>>& exits,
         }
     };
 
-    std::vector<std::shared_ptr<TouchPair>> next;
+    std::vector<std::shared_ptr<TouchPair>> next = sparePairs[3].take();
     next.reserve(now.size());
     size_t i = 0;
     for (const Touch& t : now) {
@@ -777,7 +780,9 @@ void PhysicsImpl::collectEvents(std::vector<std::shared_ptr<TouchPair>>& exits,
         next.push_back(std::move(pair));
     }
     while (i < touching.size()) exits.push_back(std::move(touching[i++]));
-    touching = std::move(next);
+    touching.swap(next);
+    sparePairs[3].giveBack(std::move(next));  // the pairs left in it were all moved out
+    spareTouches.giveBack(std::move(now));
     for (auto& p : ended) exits.push_back(std::move(p));
     ended.clear();
     std::stable_sort(exits.begin(), exits.end(),
@@ -788,6 +793,7 @@ void PhysicsImpl::deliver(const std::vector<std::shared_ptr<TouchPair>>& pairs, 
     static const char* const triggerHooks[] = {"onTriggerExit", "onTriggerEnter", "onTriggerStay"};
     static const char* const contactHooks[] = {"onCollisionExit", "onCollisionEnter",
                                                "onCollisionStay"};
+    std::vector<ContactPoint> storage = spareContacts.take();  // for the points handed out
     for (const auto& pair : pairs) {
         for (int side = 0; side < 2; ++side) {
             GameObject* self = pair->object[side].get();
@@ -809,13 +815,14 @@ void PhysicsImpl::deliver(const std::vector<std::shared_ptr<TouchPair>>& pairs, 
                 continue;
             }
             Collision col;
+            col.contacts.swap(storage);
             col.collider = other;
             col.gameObject = &other->gameObject();
             col.rigidbody = other->attachedRigidbody();
             col.thisCollider = pair->collider[side].get();
             col.relativeVelocity = pair->velocity[side] - pair->velocity[1 - side];
             if (phase != 0) {
-                col.contacts = pair->contacts;
+                col.contacts.assign(pair->contacts.begin(), pair->contacts.end());
                 if (side == 1)
                     for (ContactPoint& cp : col.contacts) {
                         cp.normal = -cp.normal;
@@ -830,8 +837,11 @@ void PhysicsImpl::deliver(const std::vector<std::shared_ptr<TouchPair>>& pairs, 
                 else
                     c.onCollisionStay(col);
             });
+            storage.swap(col.contacts);
+            storage.clear();
         }
     }
+    spareContacts.giveBack(std::move(storage));
 }
 
 // ---- module ----

@@ -93,6 +93,29 @@ struct TouchPair {
     Vec3 velocity[2] = {Vec3(0), Vec3(0)};
 };
 
+// A pair found touching in this step's manifolds, while the events are worked out.
+struct TouchNow {
+    PairKey key;
+    PhysicsEntry* side[2];
+    const btPersistentManifold* manifold;
+};
+
+// A vector kept between steps so that each step reuses its storage. Taken (and so left
+// empty) while in use: a step started from an event handler gets storage of its own.
+template <class T>
+struct Spare {
+    std::vector<T> kept;
+    std::vector<T> take() {
+        std::vector<T> v = std::move(kept);
+        v.clear();
+        return v;
+    }
+    void giveBack(std::vector<T>&& v) {
+        v.clear();
+        kept = std::move(v);
+    }
+};
+
 // A compact bounding-volume tree over static shapes that have stayed put, for ray casts.
 // Shapes that move, or have moved lately, wait in a short list until the tree is rebuilt.
 struct StaticTree {
@@ -176,6 +199,10 @@ struct PhysicsImpl {
     // Grows whenever a body is made or destroyed: a shape at a reused address is a new shape.
     std::uint64_t shapeGeneration = 1;
     SweepMemo sweepMemo;
+    Spare<PhysicsEntry*> spareMovers;
+    Spare<TouchNow> spareTouches;
+    Spare<std::shared_ptr<TouchPair>> sparePairs[4];  // exits, enters, stays, the next touching
+    Spare<ContactPoint> spareContacts;
 
     void setGravity(const Vec3& g);
 
