@@ -3,6 +3,9 @@
 namespace engine {
 
 Quat angleAxis(float degrees, const Vec3& axis) {
+    // Turns by nothing are common (Euler angles with one axis set); sin(±0) is ±0 and cos(±0)
+    // is 1, so this is what the general formula gives, without the two calls.
+    if (degrees == 0) return Quat(1.0f, glm::normalize(axis) * (degrees * kDeg2Rad * 0.5f));
     return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
 }
 
