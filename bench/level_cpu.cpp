@@ -83,14 +83,17 @@ int main(int argc, char** argv) {
         const char* v = i + 1 < argc ? argv[i + 1] : nullptr;
         if (a == "--level" && v) {
             levels.push_back(v);
-        } else if (a == "--play" && v && (std::string(v) == "standing" || std::string(v) == "walking")) {
+        } else if (a == "--play" && v &&
+                   (std::string(v) == "standing" || std::string(v) == "walking")) {
             plays = {std::string(v) == "walking"};
         } else if (a == "--frames" && v && std::atoi(v) > 0) {
             frames = std::atoi(v);
         } else if (a == "--runs" && v && std::atoi(v) > 0) {
             runs = std::atoi(v);
         } else {
-            std::fprintf(stderr, "usage: level_cpu [--level NAME]... [--play standing|walking] [--frames N] [--runs R]\n");
+            std::fprintf(stderr,
+                         "usage: level_cpu [--level NAME]... [--play standing|walking] "
+                         "[--frames N] [--runs R]\n");
             return 2;
         }
     }
