@@ -351,8 +351,8 @@ int runTrials(const Choices& c, const CommandLine& cmd) {
         rows[jobs[i].row].results.push_back(r);
     }
 
-    std::printf("\n%-8s %-10s %5s %5s %6s %8s %18s %19s\n", "level", "difficulty", "runs", "won",
-                "died", "win rate", "median time (won)", "median health lost");
+    std::printf("\n%-8s %-10s %5s %5s %6s %10s %8s %18s %19s\n", "level", "difficulty", "runs",
+                "won", "died", "unfinished", "win rate", "median time (won)", "median health lost");
     for (const Row& row : rows) {
         int won = 0, died = 0;
         std::vector<double> times, lost;
@@ -365,9 +365,11 @@ int runTrials(const Choices& c, const CommandLine& cmd) {
         const size_t n = row.results.size();
         char time[32] = "-";
         if (!times.empty()) std::snprintf(time, sizeof time, "%.1f s", median(times));
-        std::printf("%-8s %-10s %5zu %5d %6d %7.0f%% %18s %19.0f\n", row.level.c_str(),
-                    difficultyName(row.difficulty), n, won, died, n ? 100.0 * won / n : 0.0, time,
-                    median(lost));
+        // Neither won nor died: the player gave up stuck, or the trial crashed.
+        const int unfinished = static_cast<int>(n) - won - died;
+        std::printf("%-8s %-10s %5zu %5d %6d %10d %7.0f%% %18s %19.0f\n", row.level.c_str(),
+                    difficultyName(row.difficulty), n, won, died, unfinished,
+                    n ? 100.0 * won / n : 0.0, time, median(lost));
     }
     std::fflush(stdout);
     return 0;
