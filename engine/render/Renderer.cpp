@@ -15,6 +15,7 @@
 #include "engine/app/Display.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Memory.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawList2D.h"
@@ -383,6 +384,7 @@ struct Renderer::Impl {
     void finishScene(const std::vector<const Quad2D*>& folded);
     void bindOverlayTextures(const FoldProgram& p, const std::vector<const Quad2D*>& folded);
     bool warmOne();
+    bool allWarm = false;
     void adjustScale();
     // The lights chosen for the frame.
     struct {
@@ -932,6 +934,8 @@ void Renderer::render() {
     glDepthMask(GL_TRUE);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // One variant per frame from the start, behind the menu, until all are warm.
+    if (ready()) m.warmOne();
     if (!cam || !ready()) return;
 
     const Mat4 viewProjection = cam->projectionMatrix() * cam->viewMatrix();
@@ -1129,13 +1133,16 @@ void Renderer::Impl::finishScene(const std::vector<const Quad2D*>& folded) {
 }
 
 // Builds and warms the next variant not yet warmed: a draw of nothing with the state it is
-// used with makes the driver compile it. False when all are warm.
+// used with makes the driver compile it. It draws into the target bound for the 3D pass, so
+// that the variant is the one the pass uses and the software GPU starts no extra batch of work
+// (each holds its own memory) for it. False when all are warm.
 bool Renderer::Impl::warmOne() {
     for (LitProgram& p : programs) {
         if (p.warmed) continue;
         p.warmed = true;
+        // The flat shading is a benchmark's baseline, never drawn in play: built when asked.
+        if (p.flat) continue;
         if (!build(p).id) return true;
-        if (sceneFbo) glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
@@ -1151,7 +1158,6 @@ bool Renderer::Impl::warmOne() {
         glDepthMask(GL_TRUE);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
         return true;
     }
     // The overlay steps are light for the driver: building them is enough.
@@ -1163,6 +1169,11 @@ bool Renderer::Impl::warmOne() {
             build(p, final);
             return true;
         }
+    if (!allWarm) {
+        allWarm = true;
+        // The compiler's working memory is not needed again.
+        memory::returnFreed();
+    }
     return false;
 }
 
@@ -1223,7 +1234,6 @@ void Renderer::present() {
     m.finishScene(folded);
     if (quads.empty() || !m.overlays[0].id) {
         list.clear();
-        if (m.warmOne()) glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
         m.busyMs += msSince(m.frameStart);
         return;
     }
@@ -1291,7 +1301,6 @@ void Renderer::present() {
     glDisable(GL_BLEND);
     glBindVertexArray(0);
     list.clear();
-    m.warmOne();
     m.busyMs += msSince(m.frameStart);
 }
 

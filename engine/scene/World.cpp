@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "engine/core/Log.h"
+#include "engine/core/Memory.h"
 #include "engine/core/Time.h"
 #include "engine/scene/SceneLoader.h"
 
@@ -341,10 +342,14 @@ void World::flushDestroyQueue() {
 // ---- scenes ----
 
 bool World::loadSceneNow(const std::string& name) {
-    SceneBuilder builder(*this);
-    auto built = builder.buildScene(name);
-    if (!built) return false;
-    commitScene(name, std::move(built->objects), built->settings);
+    {
+        SceneBuilder builder(*this);
+        auto built = builder.buildScene(name);
+        if (!built) return false;
+        commitScene(name, std::move(built->objects), built->settings);
+    }
+    // The old scene, the files and their parsed text are gone: their memory is not needed again.
+    memory::returnFreed();
     return true;
 }
 
