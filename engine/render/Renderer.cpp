@@ -343,6 +343,7 @@ struct Renderer::Impl {
     // The 3D pass's own target, when it goes through the last step.
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
     int sceneW = 0, sceneH = 0;
+    bool sceneSharesDepth = false;
     bool pending = false;  // the 3D pass waits in sceneColor for the last step
     bool foldedLastFrame = false;
     GLsync lastFrame = nullptr;  // fence after the previous presented frame
@@ -422,7 +423,10 @@ void Renderer::Impl::bindTarget() {
 }
 
 void Renderer::Impl::bindScene(int w, int h) {
-    if (!sceneFbo || w != sceneW || h != sceneH) {
+    // Offscreen, a 3D pass of the target's size takes the target's depth buffer: the last step
+    // and the HUD drawn into the target after it never test depth.
+    const bool share = context && context->isOffscreen() && depthBuffer && w == targetW && h == targetH;
+    if (!sceneFbo || w != sceneW || h != sceneH || share != sceneSharesDepth) {
         if (!sceneFbo) {
             glGenFramebuffers(1, &sceneFbo);
             glGenTextures(1, &sceneColor);
@@ -432,14 +436,16 @@ void Renderer::Impl::bindScene(int w, int h) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, share ? 1 : w, share ? 1 : h);
         glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor, 0);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  share ? depthBuffer : sceneDepth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::warning("Renderer: the 3D frame of ", w, "x", h, " is not usable");
         sceneW = w;
         sceneH = h;
+        sceneSharesDepth = share;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(0, 0, w, h);
