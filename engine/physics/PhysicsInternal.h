@@ -160,7 +160,16 @@ struct PhysicsImpl {
     ~PhysicsImpl();
 
     Physics& owner;
-    btDefaultCollisionConfiguration config;
+    // Bullet's pools are filled in at once, every entry written: its default (4096 contacts
+    // and as many pair algorithms) holds 4 MB for the few dozen a level ever has. Past the
+    // pool, Bullet allocates each one on its own.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
