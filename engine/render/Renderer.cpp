@@ -1177,7 +1177,9 @@ bool Renderer::Impl::warmOne() {
         }
     if (!allWarm) {
         allWarm = true;
-        // The compiler's working memory is not needed again.
+        // The shader compiler's own tables (several MB on the software GPU) and its working
+        // memory are not needed again; a shader asked for later builds them anew.
+        glReleaseShaderCompiler();
         memory::returnFreed();
     }
     return false;
