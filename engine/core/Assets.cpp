@@ -2,6 +2,7 @@
 
 #include <SDL_rwops.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -102,6 +103,11 @@ std::optional<std::string> Assets::readFile(const std::string& path, std::string
     SDL_RWops* rw = pack ? pack->openEntry(entry) : SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return failed(path + " cannot be read");
     std::string data;
+    // Room for the whole file at once where its size is known: growing by doubling would leave
+    // a font's worth of slack behind (fonts are kept for their lifetime).
+    const Sint64 size = SDL_RWsize(rw);
+    if (size > 0 && static_cast<std::uint64_t>(size) <= maxBytes)
+        data.reserve(static_cast<std::size_t>(size));
     char buf[16384];
     size_t n;
     while ((n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0) {
