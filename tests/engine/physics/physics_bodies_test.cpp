@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
@@ -39,6 +40,25 @@ TEST(Bodies, FallsLandsAndRestsOnTheGround) {
     EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.02f);
     EXPECT_NEAR(body.velocity().y, 0, 0.05f);
     EXPECT_TRUE(body.isSimulated());
+}
+
+// Each ball resting on the ground holds a contact; there are more of them than the contact
+// pool keeps ready, and those past it must land all the same.
+TEST(Bodies, MoreBodiesInContactThanThePoolHoldsAllLand) {
+    Runtime rt;
+    World& w = rt.world();
+    groundBox(w).getComponent<BoxCollider>()->size = {40, 1, 40};
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 20; ++i)
+        for (int k = 0; k < 20; ++k) {
+            GameObject& ball = w.createObject("Ball");
+            ball.transform().setPosition({-15.0f + 1.5f * i, 1.0f, -15.0f + 1.5f * k});
+            ball.addComponent<SphereCollider>().radius = 0.5f;
+            ball.addComponent<Rigidbody>();
+            balls.push_back(&ball);
+        }
+    rt.runFor(2.0);
+    for (GameObject* b : balls) ASSERT_NEAR(b->transform().position().y, 0.5f, 0.02f);
 }
 
 TEST(Bodies, SettingsAndVelocityTakeEffect) {

@@ -319,6 +319,47 @@ TEST_F(Frame, LightVariantsLookLikeTheLoopingShader) {
     renderer->setShading(Renderer::Shading::Variants);
 }
 
+// Variants are warmed one per frame inside the 3D pass, into its own target (here the one the
+// overlay sends it through): the frame is the one drawn once all are warm. Flat shading, never
+// warmed, is built when first asked for, after the shader compiler has been let go.
+TEST_F(Frame, WarmingVariantsWhileDrawingLeavesThePictureAlone) {
+    RenderSettings::setAmbientColor({0.2f, 0.2f, 0.2f, 1});
+    box({0, 0, 6}, {8, 8, 0.2f}, {0.9f, 0.8f, 0.7f, 1});
+    box({-1, 0, 4}, {1, 1, 1}, {0.3f, 0.6f, 0.9f, 1});
+    flashlight();
+    auto frame = [&] {
+        rt->step();
+        Quad2D dim;
+        dim.max = {160, 120};
+        dim.color = {0, 0, 0, 0.25f};
+        DrawList2D::frame().add(dim);
+        renderer->present();
+        renderer->frameSubmitted();
+        pixels = renderer->readPixels(w, h);
+    };
+    frame();
+    frame();
+    const int left = renderer->variantsToWarm();
+    frame();
+    ASSERT_LT(renderer->variantsToWarm(), left);
+    ASSERT_GT(renderer->variantsToWarm(), 0);
+    const auto warming = pixels;
+    renderer->warmAll();
+    EXPECT_EQ(renderer->variantsToWarm(), 0);
+    frame();
+    EXPECT_EQ(largestDifference(warming, pixels), 0);
+    EXPECT_GT(brightness(80, 60), 20);
+
+    renderer->setShading(Renderer::Shading::Flat);
+    frame();
+    // The wall's own colour under the quarter-dark quad.
+    const Vec4 wall = at(140, 100);
+    EXPECT_NEAR(wall.r, 0.9f * 0.75f * 255, 2);
+    EXPECT_NEAR(wall.g, 0.8f * 0.75f * 255, 2);
+    EXPECT_NEAR(wall.b, 0.7f * 0.75f * 255, 2);
+    renderer->setShading(Renderer::Shading::Variants);
+}
+
 // Full-screen overlays are folded into the last step, and a quad drawn before them (the
 // joystick under the vignette) takes their effect in its own shader: the frame is the one that
 // blending each overlay in turn gives. At a render scale below 1 the 3D view is drawn smaller
