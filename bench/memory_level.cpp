@@ -1,13 +1,19 @@
 // Memory the game holds with the menu and with each cellar level loaded and drawn offscreen
 // (1280x720), by subsystem: decoded images kept by textures, decoded sounds kept by clips, glyph
-// atlases baked by fonts, the heap once the scene is loaded (before any frame) and once it has
-// been drawn (adding the software GPU's own buffers and compiled shaders), and the resident
-// total beside the empty process measured at the start of the same run (the baseline).
+// atlases baked by fonts, the heap in use once the scene is loaded (before any frame) and once
+// it has been drawn (adding the software GPU's own buffers and compiled shaders), what the heap
+// holds free after drawing (resident or not), the libraries' pages made private by relocation
+// (part of the game's own memory, the same in every scene), the game's own memory (resident
+// and not mapped from files) after the last frame and the highest seen after any frame, and
+// the resident total beside the empty process measured at the start of the same run (the
+// baseline).
 //
 //   memory_level [--level NAME]... [--size WxH]
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -53,6 +59,31 @@ double heapMb() {
     return static_cast<double>(m.uordblks + m.hblkhd) / (1024.0 * 1024.0);
 }
 
+double heapFreeMb() {
+    const struct mallinfo2 m = mallinfo2();
+    return static_cast<double>(m.fordblks) / (1024.0 * 1024.0);
+}
+
+// Private pages of mappings of files: the libraries' data, written once by the loader's
+// relocations (the software GPU's compiler alone has 8 MB of them).
+double libsMb() {
+    std::ifstream f("/proc/self/smaps");
+    std::string line;
+    bool file = false;
+    long kb = 0;
+    while (std::getline(f, line)) {
+        const auto space = line.find(' ');
+        const auto dash = line.find('-');
+        if (dash < space && line.find(':') > dash) {
+            // "start-end perms offset dev inode   path"
+            file = line.find(" /") != std::string::npos;
+        } else if (file && line.rfind("Anonymous:", 0) == 0) {
+            kb += std::atol(line.c_str() + 10);
+        }
+    }
+    return static_cast<double>(kb) / 1024.0;
+}
+
 double mb(std::size_t bytes) {
     return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
@@ -78,10 +109,12 @@ int main(int argc, char** argv) {
     Ads::install(std::make_unique<ScriptedAds>());
     const double startResident = residentMb(), startHeap = heapMb();
     const double startOwn = ownMb();
-    std::printf("%-7s %9s %9s %9s %10s %9s %9s %9s %9s\n", "scene", "images", "sounds", "fonts",
-                "heap load", "drawn", "own", "resident", "vs start");
-    std::printf("%-7s %9s %9s %9s %10s %8.1fM %8.1fM %8.1fM %9s\n", "(start)", "-", "-", "-", "-",
-                startHeap, startOwn, startResident, "1.00x");
+    std::printf("%-7s %8s %8s %8s %9s %8s %8s %8s %8s %8s %9s %8s\n", "scene", "images",
+                "sounds", "fonts", "heap load", "drawn", "free", "libs", "own", "peak",
+                "resident", "vs start");
+    std::printf("%-7s %8s %8s %8s %9s %7.1fM %7.1fM %7.1fM %7.1fM %8s %8.1fM %8s\n", "(start)",
+                "-", "-", "-", "-", startHeap, heapFreeMb(), libsMb(), startOwn, "-",
+                startResident, "1.00x");
     // The software GPU alone: an empty scene drawn, first with no shader but those the first
     // frames need, then with every variant built and warmed.
     for (const bool warm : {false, true}) {
@@ -98,9 +131,9 @@ int main(int argc, char** argv) {
             renderer->present();
             renderer->frameSubmitted();
         }
-        std::printf("%-7s %9s %9s %9s %10s %8.1fM %8.1fM %8.1fM %8.2fx\n",
-                    warm ? "(warm)" : "(empty)", "-", "-", "-", "-", heapMb(), ownMb(),
-                    residentMb(), residentMb() / startResident);
+        std::printf("%-7s %8s %8s %8s %9s %7.1fM %7.1fM %7.1fM %7.1fM %8s %8.1fM %8.2fx\n",
+                    warm ? "(warm)" : "(empty)", "-", "-", "-", "-", heapMb(), heapFreeMb(),
+                    libsMb(), ownMb(), "-", residentMb(), residentMb() / startResident);
     }
     for (const std::string& scene : scenes) {
         RuntimeOptions o;
@@ -116,18 +149,22 @@ int main(int argc, char** argv) {
             continue;
         }
         const double loadedHeap = heapMb();
+        double peak = 0;
         for (int i = 0; i < 120; ++i) {
             rt.step();
             if (renderer) {
                 renderer->present();
                 renderer->frameSubmitted();
             }
+            peak = std::max(peak, ownMb());
+            if (getenv("XCURVE") && (i < 8 || i % 10 == 0)) std::printf("    frame %d own %.1f heap %.1f\n", i, ownMb(), heapMb());
         }
-        const double resident = residentMb();
-        std::printf("%-7s %8.1fM %8.1fM %8.1fM %9.1fM %8.1fM %8.1fM %8.1fM %8.2fx\n",
-                    scene.c_str(), mb(Texture::loadedBytes()), mb(AudioClip::loadedBytes()),
-                    mb(Font::bakedBytes()), loadedHeap, heapMb(), ownMb(), resident,
-                    resident / startResident);
+        const double resident = residentMb(), own = ownMb();
+        std::printf(
+            "%-7s %7.1fM %7.1fM %7.1fM %8.1fM %7.1fM %7.1fM %7.1fM %7.1fM %7.1fM %8.1fM %8.2fx\n",
+            scene.c_str(), mb(Texture::loadedBytes()), mb(AudioClip::loadedBytes()),
+            mb(Font::bakedBytes()), loadedHeap, heapMb(), heapFreeMb(), libsMb(), own,
+            std::max(peak, own), resident, resident / startResident);
         std::fflush(stdout);
     }
     return 0;
