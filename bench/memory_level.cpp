@@ -8,7 +8,10 @@
 // the resident total beside the empty process measured at the start of the same run (the
 // baseline).
 //
-//   memory_level [--level NAME]... [--size WxH]
+// With --after-menu each level is loaded, as in play, into a runtime that has shown the menu
+// for a second first (the shader variants warm behind it).
+//
+//   memory_level [--level NAME]... [--size WxH] [--after-menu]
 #include <malloc.h>
 
 #include <algorithm>
@@ -93,14 +96,20 @@ double mb(std::size_t bytes) {
 int main(int argc, char** argv) {
     std::vector<std::string> scenes;
     int width = 1280, height = 720;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool afterMenu = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--level") {
-            scenes.push_back(argv[i + 1]);
-        } else if (a == "--size" && std::sscanf(argv[i + 1], "%dx%d", &width, &height) == 2 &&
-                   width > 0 && height > 0) {
+        const bool value = i + 1 < argc;
+        if (a == "--level" && value) {
+            scenes.push_back(argv[++i]);
+        } else if (a == "--size" && value &&
+                   std::sscanf(argv[++i], "%dx%d", &width, &height) == 2 && width > 0 &&
+                   height > 0) {
+        } else if (a == "--after-menu") {
+            afterMenu = true;
         } else {
-            std::fprintf(stderr, "usage: memory_level [--level NAME]... [--size WxH]\n");
+            std::fprintf(stderr,
+                         "usage: memory_level [--level NAME]... [--size WxH] [--after-menu]\n");
             return 2;
         }
     }
@@ -144,6 +153,14 @@ int main(int argc, char** argv) {
         o.seed = 1;
         Runtime rt(o);
         Renderer* renderer = rt.world().module<Renderer>();
+        if (afterMenu && scene != "Menu" && rt.loadScene("Menu"))
+            for (int i = 0; i < 60; ++i) {
+                rt.step();
+                if (renderer) {
+                    renderer->present();
+                    renderer->frameSubmitted();
+                }
+            }
         if (!Assets::exists("scenes/" + scene + ".json") || !rt.loadScene(scene)) {
             std::printf("%-7s skipped: the scene is missing\n", scene.c_str());
             continue;
