@@ -734,6 +734,7 @@ void Renderer::Impl::updateBatches(std::vector<MeshRenderer*>& dynamic,
         }
     }
     if (dirty.empty()) return;
+    int uploaded = 0;
     std::unordered_map<std::uint64_t, std::vector<MeshRenderer*>> members;
     for (MeshRenderer* r : MeshRenderer::enabledRenderers())
         if (r->batch_ && dirty.count(r->batch_)) members[r->batch_].push_back(r);
@@ -748,7 +749,12 @@ void Renderer::Impl::updateBatches(std::vector<MeshRenderer*>& dynamic,
             continue;
         }
         upload(it->second, m->second);
+        ++uploaded;
     }
+    // Many batches at once: a level's still geometry has settled, a few frames after its load.
+    // What its first frames needed only once (images with their smaller levels, the batches'
+    // vertices, the driver's compiling of the level's shaders) has been freed by now.
+    if (uploaded >= 16) memory::returnFreed();
 }
 
 void Renderer::Impl::setLights(const Camera& cam, const Frustum& frustum) {
