@@ -20,7 +20,8 @@ std::string planOf(const std::string& text) {
     const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_object() && j.contains("components") && j["components"].is_array())
         for (const auto& c : j["components"])
-            if (c.is_object() && c.value("type", "") == "FloorPlan" && c.contains("plan"))
+            if (c.is_object() && c.contains("type") && c["type"] == "FloorPlan" &&
+                c.contains("plan"))
                 return c["plan"].dump();
     return text;
 }
