@@ -168,7 +168,7 @@ TEST(Level2Staged, EveryPieceFiresWhereItStandsAlongTheRoute) {
     EXPECT_TRUE(p.shown("Vorrelle"));
 
     // At the head of the stairs a scream comes up from below, and the floor switches follow
-    // the player down.
+    // the player down: she is sent to the storey the player has come to, still hunting.
     p.place(39.0f, kUpper, -12.5f);
     t = Time::time();
     ASSERT_TRUE(p.walkTo(42.0f, -12.5f));
@@ -177,6 +177,8 @@ TEST(Level2Staged, EveryPieceFiresWhereItStandsAlongTheRoute) {
     p.place(41.5f, kLower, -23.5f);
     ASSERT_TRUE(p.walkTo(42.0f, -21.8f));
     EXPECT_EQ(std::stof(p.field("Vorrelle.NPCMovement.teleportPositionY")), -5.836f);
+    EXPECT_TRUE(p.shown("Vorrelle"));
+    EXPECT_LT(p.at("Vorrelle")->transform().position().y, kUpper);
 
     // The pipes knock at the place drawn for them.
     const int knock = p.at("Staged/PipeKnocks")->getComponent<game::RandomTriggerPlace>()->number;
@@ -219,6 +221,8 @@ TEST(Level2Staged, EveryPieceFiresWhereItStandsAlongTheRoute) {
     t = Time::time();
     ASSERT_TRUE(p.walkTo(30.5f, -15.5f));
     EXPECT_FALSE(p.walking());
+    // The player cannot turn from her while it lasts, so she is stopped.
+    EXPECT_FALSE(p.shown("Vorrelle"));
     p.rt.runFor(1.3);
     EXPECT_EQ(RenderSettings::ambientColor().g, 0.0f);
     EXPECT_EQ(p.played("light_buzz", t).size(), 1u);
@@ -230,6 +234,13 @@ TEST(Level2Staged, EveryPieceFiresWhereItStandsAlongTheRoute) {
     EXPECT_TRUE(p.walking());
     EXPECT_EQ(p.at("Staged/PumpsLightsOut"), nullptr);
     EXPECT_FLOAT_EQ(RenderSettings::ambientColor().g, levelAmbient);
+    EXPECT_FALSE(p.shown("Vorrelle"));
+    // She hunts again from the pump room's door on. (The controls coming back for the first
+    // time since this test took them puts the player at the spawn: back to the room.)
+    p.place(30.5f, kLower, -14.0f);
+    EXPECT_FALSE(p.shown("Vorrelle"));
+    ASSERT_TRUE(p.walkTo(30.5f, -12.5f));
+    EXPECT_TRUE(p.shown("Vorrelle"));
 }
 
 TEST(Level2Staged, TheCrawlAttackCatchesWhoWalksOnAndLetsGoWhoTurnsBack) {
