@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <map>
 
+#include "MenuPages.h"
+
 #include "engine/Engine.h"
 #include "engine/ads/AdsService.h"
 #include "engine/app/Profile.h"
@@ -33,12 +35,6 @@ struct Page {
     std::vector<const char*> shown;
     int settingsTab = -1;
 };
-
-const char* const kMenuPages[] = {"Canvas/MainMenu",   "Canvas/LevelsMenu", "Canvas/DifficultyMenu",
-                                  "Canvas/PointsMenu", "Canvas/HelpMenu",   "Canvas/Consent",
-                                  "Canvas/QuitMenu",   "Canvas/Settings"};
-const char* const kHudPages[] = {"LevelHud/Options", "LevelHud/AreYouSure", "LevelHud/QuitMenu",
-                                 "LevelHud/Settings"};
 
 struct Control {
     GameObject* object = nullptr;
@@ -106,11 +102,15 @@ struct PhoneFrames : ::testing::Test {
         std::printf("frame %s\n", file.c_str());
     }
 
+    // Every page of the scene's canvases hidden.
+    void hidePages() {
+        for (const char* root : testsupport::menuPageRoots())
+            if (GameObject* r = w().findPath(root)) r->setActive(false);
+    }
     // Shows one page of the canvas `canvasPath` alone, draws and saves it, and checks its controls.
-    void showAndCheck(const char* canvasPath, const Page& page, const char* const* roots, size_t nRoots) {
+    void showAndCheck(const char* canvasPath, const Page& page) {
         SCOPED_TRACE(page.name);
-        for (size_t i = 0; i < nRoots; ++i)
-            if (GameObject* r = w().findPath(roots[i])) r->setActive(false);
+        hidePages();
         for (const char* path : page.shown) {
             GameObject* o = w().findPath(path);
             ASSERT_NE(o, nullptr) << path;
@@ -201,7 +201,7 @@ TEST_F(PhoneFrames, EveryMenuPageHasBigEnoughControlsOnScreen) {
         {"menu-settings-1", {"Canvas/Settings"}, 1},
         {"menu-settings-2", {"Canvas/Settings"}, 2},
     };
-    for (const Page& p : pages) showAndCheck("Canvas", p, kMenuPages, std::size(kMenuPages));
+    for (const Page& p : pages) showAndCheck("Canvas", p);
     // A phone has no keys, mouse or controller to set.
     EXPECT_EQ(w().findPath("Canvas/Settings/Dialog/Tabs/Keys"), nullptr);
     EXPECT_NE(w().findPath("Canvas/Settings/Dialog/Tabs/Sound"), nullptr);
@@ -223,9 +223,10 @@ TEST_F(PhoneFrames, ALevelsHudAndItsPagesHaveBigEnoughControlsOnScreen) {
     ASSERT_TRUE(rt->loadScene("Level1"));
     run(4.5);  // the fade from black is over
     // In play: the joystick, the look area and the options button, under both canvases.
-    for (const char* p : kHudPages) w().findPath(p)->setActive(false);
+    hidePages();
     save("level-play");
-    for (const char* canvas : {"Player/PlayerUI", "LevelHud"}) checkControls(*w().findPath(canvas), *w().findPath(canvas));
+    for (const char* canvas : {"Player/PlayerUI", "LevelHud"})
+        checkControls(*w().findPath(canvas), *w().findPath(canvas));
 
     const Page pages[] = {
         {"level-options", {"LevelHud/Options"}},
@@ -235,5 +236,5 @@ TEST_F(PhoneFrames, ALevelsHudAndItsPagesHaveBigEnoughControlsOnScreen) {
         {"level-settings-1", {"LevelHud/Settings"}, 1},
         {"level-settings-2", {"LevelHud/Settings"}, 2},
     };
-    for (const Page& p : pages) showAndCheck("LevelHud", p, kHudPages, std::size(kHudPages));
+    for (const Page& p : pages) showAndCheck("LevelHud", p);
 }
