@@ -346,6 +346,8 @@ struct Renderer::Impl {
     bool sceneSharesDepth = false;
     bool pending = false;  // the 3D pass waits in sceneColor for the last step
     bool foldedLastFrame = false;
+    bool drawing = true;
+    bool undrawnLayer = false;   // the last frame was not drawn: its UI layer is to be dropped
     GLsync lastFrame = nullptr;  // fence after the previous presented frame
     std::map<BatchKey, std::uint64_t> batchIds;
     std::unordered_map<std::uint64_t, Batch> batches;
@@ -386,6 +388,9 @@ struct Renderer::Impl {
     void bindOverlayTextures(const FoldProgram& p, const std::vector<const Quad2D*>& folded);
     bool warmOne();
     bool allWarm = false;
+    // Drops the UI layer of a frame that is not drawn, noting (as present() would) whether
+    // its overlays were foldable: the next frame's 3D pass expects them.
+    void dropLayer();
     void adjustScale();
     // The lights chosen for the frame.
     struct {
@@ -913,11 +918,58 @@ void Renderer::Impl::setMaterial(LitProgram& p, const Material& m) {
                 m.textureOffset.y);
 }
 
+namespace {
+// A quad the last step can take: it covers the whole screen with its whole texture.
+bool foldable(const Quad2D& q, int w, int h) {
+    const bool clipped = q.clip.z > q.clip.x && q.clip.w > q.clip.y;
+    return !clipped && q.min.x <= 0.5f && q.min.y <= 0.5f && q.max.x >= w - 0.5f &&
+           q.max.y >= h - 0.5f && q.uvMin == Vec2(0) && q.uvMax == Vec2(1);
+}
+}  // namespace
+
+void Renderer::Impl::dropLayer() {
+    DrawList2D& list = DrawList2D::frame();
+    foldedLastFrame = false;
+    if (shading != Shading::Reference)
+        for (const Quad2D& q : list.quads())
+            if (foldable(q, targetW, targetH)) {
+                foldedLastFrame = true;
+                break;
+            }
+    list.clear();
+    undrawnLayer = false;
+}
+
+void Renderer::setDrawing(bool on) {
+    impl_->drawing = on;
+}
+bool Renderer::drawing() const {
+    return impl_->drawing;
+}
+
 void Renderer::render() {
     Impl& m = *impl_;
     m.stats = Stats{};
     m.pending = false;
     if (!m.context) return;
+    // Nobody presented the undrawn frame before this one.
+    if (m.undrawnLayer) m.dropLayer();
+    if (!m.drawing) {
+        // What a drawn frame carries to the next: the target's size, one variant warmed, and
+        // the still geometry's frames counted and merged. Nothing is drawn.
+        m.context->makeCurrent();
+        m.world = world_;
+        ++m.frame;
+        gpu::releaseQueued();
+        m.bindTarget();
+        m.undrawnLayer = true;
+        if (ready()) m.warmOne();
+        Camera* cam = Camera::main();
+        if (!cam || cam->gameObject().world() != world_ || !ready()) return;
+        std::vector<MeshRenderer*> dynamic, transparent;
+        m.updateBatches(dynamic, transparent);
+        return;
+    }
     m.frameStart = Clock::now();
     m.context->makeCurrent();
     m.world = world_;
@@ -1209,20 +1261,15 @@ int Renderer::variantsToWarm() const {
     return n;
 }
 
-namespace {
-// A quad the last step can take: it covers the whole screen with its whole texture.
-bool foldable(const Quad2D& q, int w, int h) {
-    const bool clipped = q.clip.z > q.clip.x && q.clip.w > q.clip.y;
-    return !clipped && q.min.x <= 0.5f && q.min.y <= 0.5f && q.max.x >= w - 0.5f &&
-           q.max.y >= h - 0.5f && q.uvMin == Vec2(0) && q.uvMax == Vec2(1);
-}
-}  // namespace
-
 void Renderer::present() {
     Impl& m = *impl_;
     DrawList2D& list = DrawList2D::frame();
     if (!m.context) {
         list.clear();
+        return;
+    }
+    if (m.undrawnLayer) {
+        m.dropLayer();
         return;
     }
     m.context->makeCurrent();

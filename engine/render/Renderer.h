@@ -63,6 +63,14 @@ class Renderer : public Module {
     // False when the shaders could not be built (the frame is then only cleared).
     bool ready() const;
 
+    // With drawing off, frames are stepped but not drawn: the renderer keeps what it carries
+    // from frame to frame (still geometry settling into batches, variants warming, whether the
+    // overlays were folded) and drops the frame's user-interface layer, so the first frame
+    // drawn after it is the one a run drawing every frame would show. Tests step to the
+    // frames they judge this way. present() after an undrawn frame only drops its layer.
+    void setDrawing(bool on);
+    bool drawing() const;
+
     // The 3D pass's size as a fraction of the screen's (0.25 to 1; the HUD is always drawn at
     // full size). setAutoRenderScale(true) lets the renderer choose it between kMinAutoScale
     // and 1 so that frames take no longer than the target frame rate allows.

@@ -74,7 +74,9 @@ TEST(Transform, RotateInOwnAndWorldAxes) {
     o.transform().setEulerAngles({0, 90, 0});
     o.transform().rotate({30, 0, 0}, Space::Self);  // pitch about its own right axis (world -z)
     expectNear(o.transform().eulerAngles(), Vec3(30, 90, 0), 0.01f);
-    o.transform().rotate({0, 0, 0}, Space::World);
+    // A turn about the world's up keeps the pitch; about its own (tilted) up it would not.
+    o.transform().rotate({0, 45, 0}, Space::World);
+    expectNear(o.transform().eulerAngles(), Vec3(30, 135, 0), 0.01f);
     o.transform().setEulerAngles({0, 0, 0});
     o.transform().rotate(Vec3(0, 1, 0), 45, Space::World);
     expectNear(o.transform().eulerAngles(), Vec3(0, 45, 0), 0.01f);

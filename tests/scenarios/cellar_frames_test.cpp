@@ -6,6 +6,8 @@
 
 #include <filesystem>
 
+#include "Devices.h"
+#include "FrameSteps.h"
 #include "engine/Engine.h"
 #include "engine/ads/AdsService.h"
 #include "engine/anim/Animation.h"
@@ -57,7 +59,7 @@ struct Frames : ::testing::Test {
         o.seed = 5;
         rt = std::make_unique<Runtime>(o);
         renderer = rt->world().module<Renderer>();
-        if (!renderer || !renderer->ready()) GTEST_SKIP() << "no GL context for offscreen drawing";
+        NEED_GPU(renderer && renderer->ready(), "no GL context for offscreen drawing");
         fs::create_directories(dir);
     }
     World& w() { return rt->world(); }
@@ -66,14 +68,12 @@ struct Frames : ::testing::Test {
         EXPECT_NE(o, nullptr) << path;
         return *o;
     }
+    // Frames stepped undrawn; only those judged are drawn.
     void run(double seconds) {
-        for (int i = 0; i < std::lround(seconds * 60); ++i) {
-            rt->step();
-            renderer->present();
-        }
+        testsupport::stepUndrawn(*rt, *renderer, testsupport::framesIn(seconds));
     }
     Frame draw(const std::string& name) {
-        run(1.0 / 60);
+        testsupport::stepToDrawn(*rt, *renderer, 1);
         Frame f;
         f.rgba = renderer->readPixels(f.w, f.h);
         renderer->saveScreenshot((dir / (name + ".png")).string());

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Devices.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -156,7 +158,7 @@ TEST_F(CommandLine, SizeSetsTheFrameOfARun) {
     const Result r = run(base() + "--render --scene Sandbox --seconds 0.3 --size 320x480 --screenshot " +
                          shot + " --at 0.1");
     ASSERT_EQ(r.status, 0) << r.out;
-    if (!fs::exists(shot)) GTEST_SKIP() << "no GL context for offscreen drawing\n" << r.out;
+    NEED_GPU(fs::exists(shot), "no GL context for offscreen drawing\n" << r.out);
     std::ifstream png(shot, std::ios::binary);
     unsigned char header[24] = {};
     png.read(reinterpret_cast<char*>(header), sizeof header);

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "Devices.h"
+#include "FrameSteps.h"
 #include "engine/Engine.h"
 #include "engine/ads/AdsService.h"
 #include "engine/app/Runtime.h"
@@ -103,7 +105,7 @@ struct Drawn : ::testing::Test {
         o.seed = 5;
         rt = std::make_unique<Runtime>(o);
         renderer = rt->world().module<Renderer>();
-        if (!renderer || !renderer->ready()) GTEST_SKIP() << "no GL context for offscreen drawing";
+        NEED_GPU(renderer && renderer->ready(), "no GL context for offscreen drawing");
         fs::create_directories(dir);
         Prefs::setInt("GDPRoption", 1);  // no consent question over the menu
     }
@@ -111,16 +113,14 @@ struct Drawn : ::testing::Test {
     void TearDown() override {
         if (!HasFailure()) fs::remove_all(dir);
     }
-    // Frames as the runner draws them, each with its user-interface layer.
+    // Frames stepped undrawn; only those judged are drawn, as the runner draws them, with
+    // their user-interface layer.
     void run(double seconds) {
-        for (int i = 0; i < std::lround(seconds * 60); ++i) {
-            rt->step();
-            renderer->present();
-        }
+        testsupport::stepUndrawn(*rt, *renderer, testsupport::framesIn(seconds));
     }
     // Draws one more frame, saves it and reads it back.
     Frame draw(const std::string& name) {
-        run(1.0 / 60);
+        testsupport::stepToDrawn(*rt, *renderer, 1);
         Frame f;
         f.rgba = renderer->readPixels(f.w, f.h);
         renderer->saveScreenshot((dir / (name + ".png")).string());

@@ -1,12 +1,14 @@
-// Drawn frames of the family vault, offscreen at 1280×720 (skipped where no GL context can be
-// made): four spots along the way down and the end behind the tomb door. Each frame is kept as
-// a PNG in the test's working folder ("level3-frames/") to be looked at; each must show its
-// spot, lit by the flashlight and the candles, and not a black or flat grey screen.
+// Drawn frames of the family vault, offscreen at 1280×720: four spots along the way down and the
+// end behind the tomb door. Each frame is kept as a PNG in the test's working folder
+// ("level3-frames/") to be looked at; each must show its spot, lit by the flashlight and the
+// candles, and not a black or flat grey screen. The frames between are stepped undrawn. What
+// drawing the vault costs is bench/render_level's to measure.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 
+#include "Devices.h"
+#include "FrameSteps.h"
 #include "engine/Engine.h"
 #include "engine/ads/AdsService.h"
 #include "engine/app/Runtime.h"
@@ -60,7 +62,7 @@ struct Level3Frames : ::testing::Test {
         o.seed = 3;
         rt = std::make_unique<Runtime>(o);
         renderer = rt->world().module<Renderer>();
-        if (!renderer || !renderer->ready()) GTEST_SKIP() << "no GL context for offscreen drawing";
+        NEED_GPU(renderer && renderer->ready(), "no GL context for offscreen drawing");
         fs::create_directories(dir);
         ASSERT_TRUE(rt->loadScene("Level3"));
         // She stays where a frame puts her.
@@ -74,10 +76,7 @@ struct Level3Frames : ::testing::Test {
     }
     World& w() { return rt->world(); }
     void run(double seconds) {
-        for (int i = 0; i < std::lround(seconds * 60); ++i) {
-            rt->step();
-            renderer->present();
-        }
+        testsupport::stepUndrawn(*rt, *renderer, testsupport::framesIn(seconds));
     }
     // The player stands on a floor at (x, z) and looks along `yaw`, a little down.
     void standAt(float x, float floor, float z, float yaw, float pitch = 8) {
@@ -88,7 +87,7 @@ struct Level3Frames : ::testing::Test {
         w().module<Physics>()->syncTransforms();
     }
     Frame draw(const std::string& name) {
-        run(0.5);
+        testsupport::stepToDrawn(*rt, *renderer, testsupport::framesIn(0.5));
         Frame f;
         f.rgba = renderer->readPixels(f.w, f.h);
         renderer->saveScreenshot((dir / (name + ".png")).string());
@@ -110,11 +109,6 @@ TEST_F(Level3Frames, FourSpotsOfTheVaultAndItsEnd) {
     // 1. The gallery of burial niches, a candle in each, running away from the antechamber.
     standAt(12.5f, kUpperFloor, -5.4f, 62);
     expectReadable(draw("level3-1-gallery"), "gallery");
-    // What drawing this view costs in software GL at this size (reported, not judged).
-    const auto t0 = std::chrono::steady_clock::now();
-    run(2.0);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("Level3 gallery at %dx%d: %.1f frames a second\n", kWidth, kHeight, 120 / s);
 
     // 2. Down an aisle of the library's rotten shelves to the lectern's candle.
     standAt(36.0f, kUpperFloor, -15.2f, 182);

@@ -4,6 +4,7 @@
 // black, blood and vignette over the view) and once the level has settled.
 #include <gtest/gtest.h>
 
+#include "Devices.h"
 #include "engine/ads/AdsService.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Assets.h"
@@ -51,7 +52,6 @@ Compared drawBothWays(Renderer& renderer) {
 
 TEST(LevelFrames, LookTheSameThroughTheFastPath) {
     Ads::install(std::make_unique<ScriptedAds>());
-    int levels = 0;
     for (const char* level : {"Level1", "Level2", "Level3"}) {
         RuntimeOptions o;
         o.render = true;
@@ -61,18 +61,17 @@ TEST(LevelFrames, LookTheSameThroughTheFastPath) {
         o.seed = 3;
         Runtime rt(o);
         auto* renderer = rt.world().module<Renderer>();
-        if (!renderer || !renderer->ready()) GTEST_SKIP() << "no GL context for offscreen drawing";
-        if (!Assets::exists(std::string("scenes/") + level + ".json")) continue;
+        NEED_GPU(renderer && renderer->ready(), "no GL context for offscreen drawing");
         SCOPED_TRACE(level);
-        ++levels;
+        ASSERT_TRUE(Assets::exists(std::string("scenes/") + level + ".json")) << "no such level";
         ASSERT_TRUE(rt.loadScene(level));
         int foldedSomewhere = 0;
         for (const double at : {0.5, 5.0}) {
             SCOPED_TRACE(at);
-            while (Time::unscaledTime() < at) {
-                rt.step();
-                renderer->present();
-            }
+            // Stepped undrawn up to the moment, which alone is drawn.
+            renderer->setDrawing(false);
+            while (Time::unscaledTime() < at) rt.step();
+            renderer->setDrawing(true);
             rt.step();
             const Compared c = drawBothWays(*renderer);
             EXPECT_LE(c.largest, 4);
@@ -81,5 +80,4 @@ TEST(LevelFrames, LookTheSameThroughTheFastPath) {
         }
         EXPECT_GT(foldedSomewhere, 0) << "the level's overlays were not folded";
     }
-    EXPECT_GT(levels, 0);
 }

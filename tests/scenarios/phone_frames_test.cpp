@@ -10,8 +10,9 @@
 #include <filesystem>
 #include <map>
 
+#include "Devices.h"
+#include "FrameSteps.h"
 #include "MenuPages.h"
-
 #include "engine/Engine.h"
 #include "engine/ads/AdsService.h"
 #include "engine/app/Profile.h"
@@ -78,7 +79,7 @@ struct PhoneFrames : ::testing::Test {
         o.autoRenderScale = false;  // the same frames on any machine
         rt = std::make_unique<Runtime>(o);
         renderer = rt->world().module<Renderer>();
-        if (!renderer || !renderer->ready()) GTEST_SKIP() << "no GL context for offscreen drawing";
+        NEED_GPU(renderer && renderer->ready(), "no GL context for offscreen drawing");
         fs::create_directories(dir);
         Prefs::setInt(game::prefkeys::GDPRoption, 1);
     }
@@ -88,15 +89,13 @@ struct PhoneFrames : ::testing::Test {
                         smallest * 25.4f / phone.dpi);
     }
     World& w() { return rt->world(); }
+    // Frames stepped undrawn; only those saved are drawn.
     void run(double seconds) {
-        for (int i = 0; i < std::lround(seconds * 60); ++i) rt->step();
+        testsupport::stepUndrawn(*rt, *renderer, testsupport::framesIn(seconds));
     }
-    // A few drawn frames (the renderer settles over them), the last one saved.
+    // A few frames more (the renderer settles over them), the last one drawn and saved.
     void save(const std::string& name) {
-        for (int i = 0; i < 20; ++i) {
-            rt->step();
-            renderer->present();
-        }
+        testsupport::stepToDrawn(*rt, *renderer, 20);
         const std::string file = (dir / ("phone-" + name + ".png")).string();
         ASSERT_TRUE(renderer->saveScreenshot(file));
         std::printf("frame %s\n", file.c_str());

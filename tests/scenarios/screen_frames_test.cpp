@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "Devices.h"
 #include "MenuPages.h"
 #include "engine/Engine.h"
 #include "engine/ads/AdsService.h"
@@ -47,13 +48,12 @@ struct ScreenFrames : ::testing::Test {
         rt = std::make_unique<Runtime>(o);
         renderer = rt->world().module<Renderer>();
         fs::create_directories(dir);
+        // Only the frames judged are drawn (see draw()).
+        if (renderer) renderer->setDrawing(false);
         return renderer && renderer->ready();
     }
     void run(double seconds) {
-        for (int i = 0; i < std::lround(seconds * 60); ++i) {
-            rt->step();
-            renderer->present();
-        }
+        for (int i = 0; i < std::lround(seconds * 60); ++i) rt->step();
     }
     // A level comes in from black; its pages are looked at as they show once it has.
     void skipFade() {
@@ -61,10 +61,11 @@ struct ScreenFrames : ::testing::Test {
     }
     // Steps and draws one more frame and saves it; the quads it drew.
     std::vector<Quad2D> draw(const std::string& name) {
-        renderer->present();  // the frames stepped before, which would be drawn over
+        renderer->setDrawing(true);
         rt->step();
         std::vector<Quad2D> quads = DrawList2D::frame().quads();
         renderer->present();
+        renderer->setDrawing(false);
         EXPECT_TRUE(renderer->saveScreenshot((dir / (name + ".png")).string()));
         return quads;
     }
@@ -163,7 +164,7 @@ const Quad2D* drawnWith(const std::vector<Quad2D>& quads, const std::string& tex
 TEST_F(ScreenFrames, MenuPagesAndDialogsFitLandscapeAndPortrait) {
     for (const Size size : kSizes) {
         for (const testsupport::MenuPage& page : testsupport::menuPages()) {
-            if (!open(size)) GTEST_SKIP() << "no GL context for offscreen drawing";
+            NEED_GPU(open(size), "no GL context for offscreen drawing");
             std::string name = size.name() + "-" + testsupport::pageName(page);
             for (char& c : name)
                 if (c == '/' || c == ' ') c = '-';
@@ -189,7 +190,7 @@ TEST_F(ScreenFrames, MenuPagesAndDialogsFitLandscapeAndPortrait) {
 TEST_F(ScreenFrames, PromotionsFitLandscapeAndPortrait) {
     for (const Size size : kSizes) {
         for (const bool rewarded : {false, true}) {
-            if (!open(size)) GTEST_SKIP() << "no GL context for offscreen drawing";
+            NEED_GPU(open(size), "no GL context for offscreen drawing");
             const std::string name = size.name() + (rewarded ? "-rewarded" : "-interstitial");
             SCOPED_TRACE(name);
             HouseAdsSettings s;
@@ -216,7 +217,7 @@ TEST_F(ScreenFrames, PromotionsFitLandscapeAndPortrait) {
 // the ring's outer edge.
 TEST_F(ScreenFrames, TheJoystickKnobStaysInItsRing) {
     for (const Size size : kSizes) {
-        if (!open(size)) GTEST_SKIP() << "no GL context for offscreen drawing";
+        NEED_GPU(open(size), "no GL context for offscreen drawing");
         ASSERT_TRUE(rt->loadScene("DoorTest"));
         skipFade();
         run(0.2);

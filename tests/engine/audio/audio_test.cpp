@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "Devices.h"
 #include "engine/Engine.h"
 #include "engine/app/Runtime.h"
 #include "engine/audio/AudioListener.h"
@@ -370,8 +371,7 @@ TEST_F(AudioTest, OpenALOutputPlaysPausesAndEnds) {
     writeWav(dir_ / "sounds/tick.wav", 1, 22050, 0.1);
     LogCapture log;
     runtime(false);
-    if (std::string(audio().backendName()) != "openal")
-        GTEST_SKIP() << "no OpenAL output available";
+    NEED_AUDIO(std::string(audio().backendName()) == "openal", "no OpenAL output available");
     auto waitFor = [&](auto pred) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
         while (!pred() && std::chrono::steady_clock::now() < end) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "Devices.h"
 #include "engine/app/AppEvents.h"
 #include "engine/app/Application.h"
 #include "engine/app/desktop/OpenUrl.h"
@@ -64,8 +65,7 @@ TEST(DesktopRunner, RunsTheSceneInAWindowAndTakesScreenshots) {
     LogCapture log;
     const int status = runApplication(static_cast<int>(argv.size()), argv.data(),
                                       {"Vorrelle", "Vorrelle", "Sandbox", {}});
-    if (log.containsInfo("No display available"))
-        GTEST_SKIP() << "no offscreen window could be made";
+    NEED_GPU(!log.containsInfo("No display available"), "no offscreen window could be made");
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(log.containsInfo("Window 1280x720 (offscreen)"));
     EXPECT_TRUE(log.containsInfo("screenshot " + shot));

@@ -1,6 +1,7 @@
 // Drawn frames, on an offscreen GL context (skipped where none can be made).
 #include <gtest/gtest.h>
 
+#include "Devices.h"
 #include "engine/app/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -39,7 +40,7 @@ class Frame : public testing::Test {
         o.height = 120;
         rt = std::make_unique<Runtime>(o);
         renderer = rt->world().module<Renderer>();
-        if (!renderer || !renderer->ready()) GTEST_SKIP() << "no GL context for offscreen drawing";
+        NEED_GPU(renderer && renderer->ready(), "no GL context for offscreen drawing");
         RenderSettings::resetToDefaults();
         RenderSettings::setAmbientColor({0, 0, 0, 1});
         eye = &rt->world().createObject("Main Camera");
@@ -431,6 +432,54 @@ TEST_F(Frame, FoldedOverlaysAndRenderScaleKeepThePicture) {
     EXPECT_LT(sum / double(pixels.size()), 2.0);
     EXPECT_EQ(at(120, 95), Vec4(255, 255, 255, 255));  // the digit's quad, at full size
     renderer->setRenderScale(1);
+}
+
+// Frames stepped with drawing off leave the renderer as drawn ones would: the frame drawn
+// after them is the same picture, with its still boxes merged, the overlay folded and the
+// variants warmed as far, whether or not anyone presented the undrawn frames.
+TEST_F(Frame, UndrawnFramesLeadToTheSameFrame) {
+    struct Drawn {
+        std::vector<std::uint8_t> pixels;
+        Renderer::Stats stats;
+        int toWarm = 0;
+    };
+    // A fresh runtime and scene; `undrawn` of its eight frames are not drawn.
+    auto run = [&](int undrawn, bool presented) {
+        rt.reset();
+        SetUp();
+        RenderSettings::setAmbientColor({0.3f, 0.3f, 0.3f, 1});
+        for (int i = 0; i < 6; ++i)
+            box({-3.0f + i, -1, 6}, {0.8f, 0.8f, 0.8f}, {0.9f, 0.5f, 0.2f, 1});
+        box({0, 0, 7}, {8, 8, 0.2f});
+        flashlight();
+        Quad2D dim;
+        dim.max = {160, 120};
+        dim.color = {0, 0, 0, 0.3f};
+        for (int i = 0; i < 8; ++i) {
+            const bool drawn = i >= undrawn;
+            renderer->setDrawing(drawn);
+            rt->step();
+            DrawList2D::frame().add(dim);
+            if (!drawn) {
+                EXPECT_EQ(renderer->stats().drawCalls, 0) << "an undrawn frame drew";
+            }
+            if (drawn || presented) renderer->present();
+        }
+        renderer->setDrawing(true);
+        return Drawn{renderer->readPixels(w, h), renderer->stats(), renderer->variantsToWarm()};
+    };
+    const Drawn all = run(0, true);
+    ASSERT_GT(all.stats.batches, 0);
+    ASSERT_EQ(all.stats.foldedOverlays, 1);
+    for (const bool presented : {false, true}) {
+        SCOPED_TRACE(presented ? "undrawn frames presented" : "undrawn frames not presented");
+        const Drawn last = run(7, presented);
+        EXPECT_EQ(largestDifference(all.pixels, last.pixels), 0);
+        EXPECT_EQ(last.stats.batches, all.stats.batches);
+        EXPECT_EQ(last.stats.dynamicDraws, all.stats.dynamicDraws);
+        EXPECT_EQ(last.stats.foldedOverlays, all.stats.foldedOverlays);
+        EXPECT_EQ(last.toWarm, all.toWarm);
+    }
 }
 
 }  // namespace

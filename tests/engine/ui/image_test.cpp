@@ -1,17 +1,19 @@
 // Images with a nine-slice border: the corners keep their size, the rest stretches.
+#include "engine/ui/Image.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "Devices.h"
 #include "engine/Engine.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 
 using namespace engine;
@@ -106,7 +108,7 @@ TEST(NineSlice, DrawnCornersAreTheSpritesPixels) {
     o.height = 120;
     Sliced s(o);
     auto* renderer = s.rt.world().module<Renderer>();
-    if (!renderer || !renderer->ready()) GTEST_SKIP() << "no GL context for offscreen drawing";
+    NEED_GPU(renderer && renderer->ready(), "no GL context for offscreen drawing");
     auto sprite = framed();
     s.image(Rect(10, 20, 130, 90), sprite);
     s.rt.step();

@@ -3,7 +3,6 @@
 // player plays, and free to press buttons in the level's dialogs and in the menu.
 #include <SDL.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "Devices.h"
 #include "engine/Engine.h"
 #include "engine/app/Application.h"
 #include "engine/app/Runtime.h"
@@ -196,7 +196,7 @@ TEST(MouseCapture, LooksWhilePlayingAndIsFreeInDialogsAndMenus) {
     const int status = runApplication(static_cast<int>(argv.size()), argv.data(),
                                       {"Vorrelle", "Vorrelle", "Menu", options});
     fs::remove_all(dir);
-    if (log.containsInfo("No display available")) GTEST_SKIP() << "no offscreen window could be made";
+    NEED_GPU(!log.containsInfo("No display available"), "no offscreen window could be made");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(done, count) << "the run ended before every step";
 }
