@@ -256,12 +256,19 @@ void SettingsMenu::refresh() {
     }
 }
 
+bool SettingsMenu::tookEscape() {
+    if (escapeFrame_ == engine::Time::frameCount()) return true;
+    const auto* page = engine::World::current()->findComponent<SettingsMenu>();
+    return page && page->waiting_ >= 0;
+}
+
 void SettingsMenu::update() {
     refresh();  // the store may change beneath the page (the options slider)
     if (waiting_ < 0 || static_cast<size_t>(waiting_) >= rows_.size()) return;
     using engine::Key;
     if (engine::Input::getKeyDown(Key::Escape) || engine::Input::getKeyDown(Key::PadB)) {
         waiting_ = -1;
+        escapeFrame_ = engine::Time::frameCount();
         return;
     }
     for (int k = 1; k < static_cast<int>(Key::Count); ++k) {

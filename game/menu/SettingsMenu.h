@@ -44,6 +44,9 @@ class SettingsMenu : public engine::Component {
     int shownTab() const { return tab_; }
     // Key rows: the row waiting for a key, or -1.
     int waitingRow() const { return waiting_; }
+    // Escape belongs to a key row this frame: one waits for a key, or the press just ended a
+    // wait (and must do nothing else).
+    static bool tookEscape();
 
     void awake() override;
     void update() override;
@@ -85,6 +88,7 @@ class SettingsMenu : public engine::Component {
     int tab_ = 0;
     int waiting_ = -1;
     bool tabsBuilt_ = false;
+    static inline std::int64_t escapeFrame_ = -1;
 };
 
 }  // namespace game

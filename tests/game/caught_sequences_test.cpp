@@ -251,10 +251,12 @@ TEST(Caught, DialogsClosedDuringASequenceLeaveItTheControls) {
                    !s.at("Player/PlayerUI/LookArea")->activeSelf();
         };
         s.rt.runFor(1);
+        Input::setTouchOnly(true);  // the phone's back key
         Input::Driver::key(Key::Escape, true);
         s.rt.step();
         Input::Driver::key(Key::Escape, false);
         s.rt.step();
+        Input::setTouchOnly(false);
         EXPECT_EQ(Time::timeScale(), 0);
         click("QuitMenu/Dialog/Stay");
         EXPECT_EQ(Time::timeScale(), 1);

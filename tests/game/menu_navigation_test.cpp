@@ -11,11 +11,14 @@ using menutest::kClick;
 
 namespace {
 struct Navigation : menutest::MenuScene {
+    // The phone's back key (a desktop's Escape pauses and goes back a page instead).
     void pressBack() {
+        Input::setTouchOnly(true);
         Input::Driver::key(Key::Escape, true);
         rt.step();
         Input::Driver::key(Key::Escape, false);
         rt.step();
+        Input::setTouchOnly(false);
     }
 };
 }  // namespace

@@ -21,11 +21,14 @@ struct Options : menutest::MenuScene {
         hud(path).getComponent<Button>()->click();
         rt.step();
     }
+    // The phone's back key (a desktop's Escape pauses and goes back a page instead).
     void pressBack() {
+        Input::setTouchOnly(true);
         Input::Driver::key(Key::Escape, true);
         rt.step();
         Input::Driver::key(Key::Escape, false);
         rt.step();
+        Input::setTouchOnly(false);
     }
     bool hudShown(const std::string& path) { return hud(path).activeInHierarchy(); }
     bool joystickShown() { return shown("Player/PlayerUI/Joystick"); }

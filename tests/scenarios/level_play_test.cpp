@@ -232,10 +232,12 @@ TEST_F(Level1Play, DialogsAnswerOverTheDeathScreenAndLeaveItTheControls) {
     };
     ASSERT_TRUE(controlsAway());
 
+    Input::setTouchOnly(true);  // the phone's back key
     Input::Driver::key(Key::Escape, true);
     rt.step();
     Input::Driver::key(Key::Escape, false);
     rt.step();
+    Input::setTouchOnly(false);
     EXPECT_EQ(Time::timeScale(), 0);
     ASSERT_TRUE(w.findPath("LevelHud/QuitMenu")->activeInHierarchy());
     press("LevelHud/QuitMenu/Dialog/Stay");
