@@ -24,8 +24,13 @@ void closeOptionMenuIG::TaskOnClick() {
     if (auto* audio = engine::Audio::current()) audio->setPaused(false);
     saveSensitivity(savedValue, "closeOptionMenuIG");
     hide(optionMenu);
-    // A sequence that took the controls away (death, a caught sequence, the end) keeps them.
-    if (PlayerControls::held()) return;
+    // A sequence that took the controls away (death, a caught sequence, the light-off event,
+    // the end) keeps them; the options button, which the menu took, comes back with them.
+    if (PlayerControls::held()) {
+        engine::Ref<engine::GameObject> button = optionButton;
+        PlayerControls::whenHandedBack(*this, [button] { show(button); });
+        return;
+    }
     show(joystick);
     // The menu scene's copy has no joystick to reset.
     if (joystickReset) {

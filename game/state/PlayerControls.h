@@ -5,6 +5,8 @@
 // not win and a winner is not drained. Dialogs the player opens over a level give back only what
 // they took, never controls that a sequence holds. Holders are weak references: when a scene
 // goes, its holds go with it.
+#include <functional>
+
 #include "engine/Engine.h"
 
 namespace game {
@@ -25,6 +27,11 @@ class PlayerControls {
     static bool finish(Outcome outcome, const engine::Component& holder);
     static Outcome outcome();
     static bool dead() { return outcome() == Outcome::Dead; }
+
+    // Runs `then` once the last sequence hands the controls back (at once when none holds
+    // them); never after an outcome. A dialog closed over a sequence gives back through this
+    // what it took, so that the sequence need not know of it. Dropped with `owner`.
+    static void whenHandedBack(const engine::Component& owner, std::function<void()> then);
     static bool won() { return outcome() == Outcome::Won; }
 };
 
