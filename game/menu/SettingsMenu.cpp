@@ -17,6 +17,12 @@ namespace {
 constexpr const char* kTabNames[] = {"Picture & sound", "Controls", "Keys"};
 constexpr const char* kTouchTabNames[] = {"Picture", "Sound", "Controls"};
 
+// The key rows, in their order on the page.
+const std::pair<const Setting*, const char*> kKeyRows[] = {
+    {&settings::keyForward, "Forward"}, {&settings::keyBack, "Back"},
+    {&settings::keyLeft, "Left"},       {&settings::keyRight, "Right"},
+    {&settings::keyInteract, "Open door"}, {&settings::keyRun, "Run"}};
+
 bool touchOnly() { return engine::Input::touchOnly(); }
 
 void moveRect(GameObject* o, Vec2 position, float height = 0) {
@@ -28,6 +34,12 @@ void moveRect(GameObject* o, Vec2 position, float height = 0) {
 }
 const engine::Color kNameColour(0xd8 / 255.0f, 0xcd / 255.0f, 0xbb / 255.0f, 1);
 const engine::Color kValueColour(0xe8 / 255.0f, 0xd8 / 255.0f, 0xd2 / 255.0f, 1);
+// The shown tab stands out; the others sit back.
+const engine::Color kTabShown(1, 1, 1, 1);
+const engine::Color kTabOther(0.45f, 0.42f, 0.40f, 1);
+const engine::Color kTabShownLabel(0xa3 / 255.0f, 0x17 / 255.0f, 0x0f / 255.0f, 1);
+const engine::Color kSwitchOn(0xa3 / 255.0f, 0x17 / 255.0f, 0x0f / 255.0f, 1);
+const engine::Color kSwitchOff(0.25f, 0.23f, 0.22f, 1);
 
 GameObject& place(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 pivot, Vec2 size,
                   Vec2 position) {
@@ -108,6 +120,13 @@ void SettingsMenu::showTab(int tab) {
     tab_ = std::clamp(tab, 0, tabCount - 1);
     waiting_ = -1;
     build();
+    for (size_t i = 0; i < tabButtons_.size(); ++i) {
+        const bool shown = static_cast<int>(i) == tab_;
+        if (engine::Image* image = tabButtons_[i].first.get())
+            image->color = shown ? kTabShown : kTabOther;
+        if (engine::Text* caption = tabButtons_[i].second.get())
+            caption->color = shown ? kTabShownLabel : kNameColour;
+    }
 }
 
 void SettingsMenu::buildTabs() {
@@ -128,14 +147,17 @@ void SettingsMenu::buildTabs() {
     for (int i = 0; i < count; ++i) {
         GameObject& o = place(*tabs, names[i], {0.5f, 0.5f}, {0, 0.5f}, {width, height},
                               {left + i * (width + gap), 0});
-        o.addComponent<engine::Image>().sprite = engine::Texture::load("textures/ui_button.png");
+        auto& image = o.addComponent<engine::Image>();
+        image.sprite = engine::Texture::load("textures/ui_button.png");
         auto& b = o.addComponent<engine::Button>();
         b.onClick.addListener([this, i] {
             buttonClick(ljudHolder);
             showTab(i);
         });
         GameObject& l = place(o, "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {width, height}, {0, 0});
-        label(l, names[i], 24, engine::TextAnchor::MiddleCenter, kNameColour, true);
+        engine::Text& caption =
+            label(l, names[i], 24, engine::TextAnchor::MiddleCenter, kNameColour, true);
+        tabButtons_.emplace_back(&image, &caption);
     }
 }
 
@@ -177,13 +199,7 @@ void SettingsMenu::build() {
             rows_.push_back({&s::fieldOfView, "Field of view", 5, fov});
         }
     } else {
-        for (const auto& [setting, name] : {std::pair{&s::keyForward, "Forward"},
-                                            {&s::keyBack, "Back"},
-                                            {&s::keyLeft, "Left"},
-                                            {&s::keyRight, "Right"},
-                                            {&s::keyInteract, "Open door"},
-                                            {&s::keyRun, "Run"}})
-            rows_.push_back({setting, name, 0, nullptr, true});
+        for (const auto& [setting, name] : kKeyRows) rows_.push_back({setting, name, 0, nullptr, true});
     }
     // A finger's row leaves the name less room so that the value and + stay clear of the
     // calibration picture beside the rows.
@@ -209,6 +225,22 @@ void SettingsMenu::build() {
             });
             continue;
         }
+        if (row.setting->min == 0 && row.setting->max == 1) {
+            // On/off: one switch, its knob at the right and lit when on.
+            const float w = 2 * stepW + valueW + 20;
+            engine::Text* caption = nullptr;
+            engine::Button& b = button(r, "Switch", "", {w, buttonH}, {nameW + 10, y}, &caption);
+            row.value = caption;
+            const float knobSize = buttonH - 16;
+            GameObject& knob = place(b.gameObject(), "Knob", {0, 0.5f}, {0.5f, 0.5f},
+                                     {knobSize, knobSize}, {buttonH / 2, 0});
+            auto& k = knob.addComponent<engine::Image>();
+            k.sprite = engine::Texture::load("textures/joystick_knob.png");
+            k.raycastTarget = false;
+            row.knob = &k;
+            b.onClick.addListener([this, i] { change(i, 0); });
+            continue;
+        }
         engine::Button& less = button(r, "Less", "−", {stepW, buttonH}, {nameW + 10, y});
         GameObject& value =
             place(r, "Value", {0, 1}, {0, 0.5f}, {valueW, buttonH}, {nameW + 20 + stepW, y});
@@ -217,6 +249,17 @@ void SettingsMenu::build() {
             button(r, "More", "+", {stepW, buttonH}, {nameW + 30 + stepW + valueW, y});
         less.onClick.addListener([this, i] { change(i, -1); });
         more.onClick.addListener([this, i] { change(i, +1); });
+    }
+    if (!touch && rows_.size() == std::size(kKeyRows) && rows_.front().isKey) {
+        engine::Button& reset = button(*rows, "Reset", "Reset to defaults", {280, buttonH},
+                                       {nameW + 2 * stepW + valueW + 40, -rowH / 2});
+        reset.onClick.addListener([this] {
+            buttonClick(ljudHolder);
+            for (const auto& [setting, name] : kKeyRows)
+                settings::writeKey(*setting, static_cast<engine::Key>(setting->defaultValue));
+            waiting_ = -1;
+            refresh();
+        });
     }
     if (calibration) calibration->setActive(tab_ == 0);
     refresh();
@@ -235,7 +278,8 @@ void SettingsMenu::change(size_t i, int direction) {
     if (i >= rows_.size() || rows_[i].isKey) return;
     buttonClick(ljudHolder);
     const Setting& s = *rows_[i].setting;
-    store(s, settings::read(s) + direction * rows_[i].step);
+    // Direction 0: a switch, flipped.
+    store(s, direction == 0 ? 1 - settings::read(s) : settings::read(s) + direction * rows_[i].step);
     refresh();
 }
 
@@ -249,6 +293,17 @@ void SettingsMenu::refresh() {
                                   : engine::keyName(settings::readKey(*row.setting));
         else
             row.value->text = row.show(settings::read(*row.setting));
+        if (engine::Image* knob = row.knob.get()) {
+            const bool on = settings::read(*row.setting) != 0;
+            knob->color = on ? kSwitchOn : kSwitchOff;
+            auto* k = knob->gameObject().getComponent<engine::RectTransform>();
+            GameObject* track = knob->gameObject().parent();
+            auto* t = track ? track->getComponent<engine::RectTransform>() : nullptr;
+            if (k && t) {
+                const float inset = t->sizeDelta.y / 2;  // the knob's centre from either end
+                k->setAnchoredPosition({on ? t->sizeDelta.x - inset : inset, 0});
+            }
+        }
     }
     if (calibrationMark) {
         const float shade = engine::RenderSettings::applyBrightness(kMarkShade);
@@ -275,7 +330,12 @@ void SettingsMenu::update() {
         const Key key = static_cast<Key>(k);
         if (key == Key::F11 || key == Key::Start || key >= Key::PadA) continue;
         if (!engine::Input::getKeyDown(key)) continue;
-        settings::writeKey(*rows_[static_cast<size_t>(waiting_)].setting, key);
+        // A key another action holds changes hands: that action takes the old key.
+        const Setting& mine = *rows_[static_cast<size_t>(waiting_)].setting;
+        const Key old = settings::readKey(mine);
+        for (const auto& [other, name] : kKeyRows)
+            if (other != &mine && settings::readKey(*other) == key) settings::writeKey(*other, old);
+        settings::writeKey(mine, key);
         waiting_ = -1;
         return;
     }

@@ -76,6 +76,7 @@ class SettingsMenu : public engine::Component {
         std::function<std::string(int)> show;
         bool isKey;
         engine::Ref<engine::Text> value;
+        engine::Ref<engine::Image> knob;  // a switch's
     };
     void build();
     void buildTabs();
@@ -88,6 +89,7 @@ class SettingsMenu : public engine::Component {
     int tab_ = 0;
     int waiting_ = -1;
     bool tabsBuilt_ = false;
+    std::vector<std::pair<engine::Ref<engine::Image>, engine::Ref<engine::Text>>> tabButtons_;
     static inline std::int64_t escapeFrame_ = -1;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/RenderSettings.h"
+#include "engine/ui/Image.h"
 #include "game/menu/DeviceHelp.h"
 #include "game/menu/SettingsMenu.h"
 #include "game/state/GameSettings.h"
@@ -170,6 +171,56 @@ TEST_F(SettingsPage, KeyBindingsAreChosenByPressingTheKey) {
     click("Settings/Dialog/Rows/Run/Key");
     press(Key::Escape);
     EXPECT_EQ(settings::readKey(settings::keyRun), Key::LeftShift);
+}
+
+// Binding a key another action holds swaps the two, and the page shows both; Reset to defaults
+// puts every key back.
+TEST_F(SettingsPage, KeyBindingsSwapAndResetToDefaults) {
+    open();
+    click("MainMenu/Settings");
+    click("Settings/Dialog/Tabs/Keys");
+    click("Settings/Dialog/Rows/Back/Key");
+    press(Key::D);  // Right's key
+    EXPECT_EQ(settings::readKey(settings::keyBack), Key::D);
+    EXPECT_EQ(settings::readKey(settings::keyRight), Key::S);
+    EXPECT_EQ(label("Settings/Dialog/Rows/Back/Key/Label"), "D");
+    EXPECT_EQ(label("Settings/Dialog/Rows/Right/Key/Label"), "S");
+    click("Settings/Dialog/Rows/Run/Key");
+    press(Key::Num5);  // a key nobody holds moves alone
+    EXPECT_EQ(settings::readKey(settings::keyRun), Key::Num5);
+    EXPECT_EQ(settings::readKey(settings::keyRight), Key::S);
+
+    click("Settings/Dialog/Rows/Reset");
+    const std::pair<const char*, const char*> defaults[] = {
+        {"Forward", "W"}, {"Back", "S"}, {"Left", "A"}, {"Right", "D"}, {"Open door", "E"}};
+    for (const auto& [row, key] : defaults)
+        EXPECT_EQ(label(std::string("Settings/Dialog/Rows/") + row + "/Key/Label"), key) << row;
+    EXPECT_EQ(settings::readKey(settings::keyRun), Key::LeftShift);
+}
+
+// The shown tab stands out from the others, and an on/off setting is one switch.
+TEST_F(SettingsPage, TabsShowWhichIsOpenAndOnOffSettingsAreSwitches) {
+    open();
+    click("MainMenu/Settings");
+    auto tint = [&](const char* tab) {
+        return at(std::string("Settings/Dialog/Tabs/") + tab).getComponent<Image>()->color;
+    };
+    for (const char* tab : {"Controls", "Keys", "Picture & sound"}) {
+        SCOPED_TRACE(tab);
+        click(std::string("Settings/Dialog/Tabs/") + tab);
+        for (const char* other : {"Picture & sound", "Controls", "Keys"}) {
+            if (std::string(other) != tab) {
+                EXPECT_NE(tint(tab), tint(other)) << other;
+            }
+        }
+    }
+    EXPECT_FALSE(rt.world().findPath("Canvas/Settings/Dialog/Rows/Captions/Less"));
+    EXPECT_EQ(label("Settings/Dialog/Rows/Captions/Switch/Label"), "Off");
+    click("Settings/Dialog/Rows/Captions/Switch");
+    EXPECT_EQ(settings::read(settings::captions), 1);
+    EXPECT_EQ(label("Settings/Dialog/Rows/Captions/Switch/Label"), "On");
+    click("Settings/Dialog/Rows/Captions/Switch");
+    EXPECT_EQ(settings::read(settings::captions), 0);
 }
 
 // The help page speaks of the device used last, with the keys as bound.
