@@ -106,11 +106,12 @@ TEST_F(Levels, UnlockingTakesTheSceneSetPriceEvenBelowZero) {
     EXPECT_EQ(balance(), -5000);
     EXPECT_EQ(label("LevelsMenu/PointsValue"), "-5000");
     EXPECT_EQ(Prefs::getInt(prefkeys::lv3Unlocked), 1);
-    // Nothing is locked now: the balance goes from the levels menu on the next frame.
+    // Nothing is locked now: the balance stays, and the word on opening cellars goes.
     EXPECT_FALSE(shown("LevelsMenu/Level3/Lock"));
     rt.step();
-    EXPECT_FALSE(shown("LevelsMenu/PointsCaption"));
-    EXPECT_FALSE(shown("LevelsMenu/PointsValue"));
+    EXPECT_FALSE(shown("LevelsMenu/LockHint"));
+    EXPECT_TRUE(shown("LevelsMenu/PointsCaption"));
+    EXPECT_TRUE(shown("LevelsMenu/PointsValue"));
 
     click("LevelsMenu/Level3");
     EXPECT_EQ(pages(), std::vector<std::string>{"DifficultyMenu"});
@@ -148,7 +149,9 @@ TEST_F(Levels, LockLabelsAndBalanceAreSetWhenPlayIsPressed) {
     EXPECT_EQ(label("LevelsMenu/PointsValue"), "-42");
     EXPECT_FALSE(shown("LevelsMenu/Level2/Lock"));
     EXPECT_FALSE(shown("LevelsMenu/Level3/Lock"));
-    EXPECT_FALSE(shown("LevelsMenu/PointsValue"));  // nothing left to unlock
+    EXPECT_TRUE(shown("LevelsMenu/PointsValue"));
+    rt.step();
+    EXPECT_FALSE(shown("LevelsMenu/LockHint"));  // nothing left to unlock
 
     // Nothing but Play and unlocking updates them.
     Prefs::setInt(prefkeys::lv3Unlocked, 0);
@@ -161,7 +164,7 @@ TEST_F(Levels, LockLabelsAndBalanceAreSetWhenPlayIsPressed) {
     EXPECT_TRUE(shown("LevelsMenu/Level3/Lock"));
     EXPECT_EQ(label("LevelsMenu/PointsValue"), "7");
     rt.step();
-    EXPECT_TRUE(shown("LevelsMenu/PointsCaption"));
+    EXPECT_TRUE(shown("LevelsMenu/LockHint"));
 }
 
 TEST_F(Levels, ADifficultyIsStoredAndTheChosenLevelLoads) {

@@ -229,6 +229,7 @@ TEST_F(PhoneFrames, ALevelsHudAndItsPagesHaveBigEnoughControlsOnScreen) {
 
     const Page pages[] = {
         {"level-options", {"LevelHud/Options"}},
+        {"level-help", {"LevelHud/Help"}},
         {"level-are-you-sure", {"LevelHud/AreYouSure"}},
         {"level-quit", {"LevelHud/QuitMenu"}},
         {"level-settings-0", {"LevelHud/Settings"}, 0},

@@ -38,7 +38,9 @@ inline const std::vector<MenuPage>& menuPages() {
         {"Menu", {"Canvas/Settings"}, 2},
         {"DoorTest", {"LevelHud/Settings"}, 0},
         {"DoorTest", {"LevelHud/Settings"}, 1},
+        {"DoorTest", {"LevelHud/Settings"}, 2},
         {"DoorTest", {"LevelHud/Options"}},
+        {"DoorTest", {"LevelHud/Help"}},
         {"DoorTest", {"LevelHud/AreYouSure"}},
         {"DoorTest", {"LevelHud/QuitMenu"}},
         {"DoorTest",
@@ -52,7 +54,8 @@ inline const std::vector<const char*>& menuPageRoots() {
     static const std::vector<const char*> roots = {
         "Canvas/MainMenu",   "Canvas/LevelsMenu", "Canvas/DifficultyMenu", "Canvas/PointsMenu",
         "Canvas/HelpMenu",   "Canvas/Consent",    "Canvas/QuitMenu",       "LevelHud/Options",
-        "LevelHud/AreYouSure", "LevelHud/QuitMenu", "Canvas/Settings",     "LevelHud/Settings"};
+        "LevelHud/AreYouSure", "LevelHud/QuitMenu", "Canvas/Settings",     "LevelHud/Settings",
+        "LevelHud/Help"};
     return roots;
 }
 
