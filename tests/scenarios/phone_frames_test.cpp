@@ -48,18 +48,6 @@ Rect unite(const Rect& a, const Rect& b) {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
-// LeakSanitizer's own tracer crashes (signal 11, after the test has passed) when it checks the
-// process these frames leave behind under ctest; the frames tests of every other size keep
-// the leak check, so this test's process alone goes without it.
-bool skipLeakCheck = false;
-
-}  // namespace
-
-extern "C" int __lsan_is_turned_off();
-extern "C" int __lsan_is_turned_off() { return skipLeakCheck ? 1 : 0; }
-
-namespace {
-
 struct PhoneFrames : ::testing::Test {
     ScriptedAds& ads = Ads::install(std::make_unique<ScriptedAds>());
     const DeviceProfile& phone = *DeviceProfile::find("phone");
@@ -74,7 +62,6 @@ struct PhoneFrames : ::testing::Test {
         o.render = true;
         o.seeded = true;
         o.seed = 11;
-        skipLeakCheck = true;
         phone.applyTo(o);
         o.autoRenderScale = false;  // the same frames on any machine
         rt = std::make_unique<Runtime>(o);

@@ -15,25 +15,9 @@ using namespace engine;
 
 namespace {
 
-// GCC's LeakSanitizer misreads the dynamic thread-local storage that the software GPU's
-// libraries leave in the main thread, and its own tracer crashes at exit after these tests
-// have passed (seen under ctest only). Their processes skip the leak check with GCC; clang's
-// sanitized run keeps it.
-bool skipLeakCheck = false;
-
-}  // namespace
-
-extern "C" int __lsan_is_turned_off();
-extern "C" int __lsan_is_turned_off() { return skipLeakCheck ? 1 : 0; }
-
-namespace {
-
 class Frame : public testing::Test {
   protected:
     void SetUp() override {
-#if defined(__GNUC__) && !defined(__clang__)
-        skipLeakCheck = true;
-#endif
         RuntimeOptions o;
         o.render = true;
         o.width = 160;
