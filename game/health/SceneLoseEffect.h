@@ -2,10 +2,7 @@
 #include <cstdint>
 
 #include "engine/Engine.h"
-
-namespace engine {
-class MeshRenderer;
-}
+#include "engine/render/MeshRenderer.h"
 
 namespace game {
 

@@ -10,7 +10,6 @@
 #include "engine/ads/AdsService.h"
 #include "engine/app/Runtime.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
 #include "game/health/SceneLoseEffect.h"
 
 using namespace engine;

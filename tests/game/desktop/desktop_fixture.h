@@ -82,13 +82,10 @@ inline void windowEvent(SDL_WindowEventID id) {
     push(e);
 }
 
-// A left click at the middle of a button, in window coordinates (from the top).
-inline void click(Runtime& rt, const std::string& path) {
-    GameObject* o = rt.world().findPath(path);
-    ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not shown";
-    const Rect r = o->getComponent<RectTransform>()->screenRect();
-    const int x = static_cast<int>(r.x + r.width / 2);
-    const int y = Screen::height() - static_cast<int>(r.y + r.height / 2);
+// A left click at a screen point (pixels from the lower left), in window coordinates.
+inline void clickAt(Vec2 screen) {
+    const int x = static_cast<int>(screen.x);
+    const int y = Screen::height() - static_cast<int>(screen.y);
     SDL_Event e{};
     e.type = SDL_MOUSEMOTION;
     e.motion.x = x;
@@ -103,6 +100,14 @@ inline void click(Runtime& rt, const std::string& path) {
         b.button.y = y;
         push(b);
     }
+}
+
+// A left click at the middle of a button.
+inline void click(Runtime& rt, const std::string& path) {
+    GameObject* o = rt.world().findPath(path);
+    ASSERT_TRUE(o && o->activeInHierarchy()) << path << " is not shown";
+    const Rect r = o->getComponent<RectTransform>()->screenRect();
+    clickAt({r.x + r.width / 2, r.y + r.height / 2});
 }
 
 inline bool shown(Runtime& rt, const std::string& path) {
