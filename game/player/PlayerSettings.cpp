@@ -1,17 +1,30 @@
 #include "game/player/PlayerSettings.h"
 
+#include <cmath>
+
 #include "engine/ui/Image.h"
 #include "game/state/GameSettings.h"
 
 namespace game {
 using engine::Input;
 
+float PlayerSettings::verticalFieldOfView(float setting, float width, float height) {
+    if (width <= 0 || height <= 0 || width >= height) return setting;
+    // Held upright, the setting spans the narrow side: the view is as wide as a landscape
+    // screen's is high, not a keyhole.
+    const float half = glm::radians(setting) / 2;
+    return glm::degrees(2 * std::atan(std::tan(half) * height / width));
+}
+
 void PlayerSettings::awake() {
     settings::useKeyBindings();
 }
 
 void PlayerSettings::update() {
-    if (camera) camera->fieldOfView = static_cast<float>(settings::read(settings::fieldOfView));
+    if (camera) camera->fieldOfView = verticalFieldOfView(
+                    static_cast<float>(settings::read(settings::fieldOfView)),
+                    static_cast<float>(engine::Screen::width()),
+                    static_cast<float>(engine::Screen::height()));
 
     if (lookArea) {
         // The look component turns by axis × 5 × touch speed: divide that speed out again.

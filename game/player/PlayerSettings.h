@@ -23,6 +23,10 @@ class PlayerSettings : public engine::Component {
     static constexpr float kMouseDegreesPerPixel = 0.15f;
     static constexpr float kStickDegreesPerSecond = 180.0f;
 
+    // The camera's vertical angle for the field-of-view setting on a screen of this size: the
+    // setting itself, or on an upright screen the angle that makes the setting the width's.
+    static float verticalFieldOfView(float setting, float width, float height);
+
     void awake() override;
     void update() override;
 
