@@ -8,7 +8,16 @@ namespace game {
 const char* const clickMoreInfo::address = buildsettings::makerUrl;
 
 void clickMoreInfo::openHemsida() {
-    engine::openUrl(address);
+    if (engine::openUrl(address) || !noBrowser) return;
+    noBrowser->text = std::string("No web browser could be opened. The page is at ") + address;
+    noBrowser->gameObject().setActive(true);
+    stopAllSequences();
+    startSequence(hideNotice());
+}
+
+engine::Sequence clickMoreInfo::hideNotice() {
+    co_await engine::wait(kNoticeSeconds);
+    if (noBrowser) noBrowser->gameObject().setActive(false);
 }
 
 ENGINE_COMPONENT(clickMoreInfo)

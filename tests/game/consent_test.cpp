@@ -1,4 +1,6 @@
 #include "BuildSettings.h"
+#include "engine/app/desktop/OpenUrl.h"
+#include "game/ads/clickMoreInfo.h"
 #include "game/ads/rotater.h"
 #include "menu_fixture.h"
 
@@ -68,6 +70,21 @@ TEST_F(Consent, MoreInformationOpensTheMakersPageAndStaysPut) {
     // Without a window the address is reported instead of opened.
     EXPECT_TRUE(log.containsInfo(std::string("open url: ") + buildsettings::makerUrl));
     EXPECT_EQ(pages(), std::vector<std::string>{"MainMenu"});
+    EXPECT_FALSE(shown("MainMenu/NoBrowser"));
+}
+
+// Where no browser opens, the menu says so and gives the address; the word goes after a while.
+TEST_F(Consent, MoreInformationWithoutABrowserSaysSo) {
+    Prefs::setInt(prefkeys::GDPRoption, 1);
+    launch();
+    engine::detail::setUrlOpener([](const std::string&) { return false; });
+    click("MainMenu/MoreInfo");
+    engine::detail::setUrlOpener({});
+    ASSERT_TRUE(shown("MainMenu/NoBrowser"));
+    EXPECT_NE(label("MainMenu/NoBrowser").find(buildsettings::makerUrl), std::string::npos);
+    EXPECT_NE(label("MainMenu/NoBrowser").find("No web browser"), std::string::npos);
+    rt.runFor(clickMoreInfo::kNoticeSeconds + 0.1);
+    EXPECT_FALSE(shown("MainMenu/NoBrowser"));
 }
 
 TEST(Rotater, TurnsAboutWorldAxesAtTheSameSpeedAtAnyFrameRate) {

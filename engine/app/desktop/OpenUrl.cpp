@@ -11,11 +11,15 @@
 namespace engine {
 namespace {
 bool gOpening = false;
-}
+std::function<bool(const std::string&)> gOpener;
+}  // namespace
 
 namespace detail {
 void setUrlOpening(bool on) {
     gOpening = on;
+}
+void setUrlOpener(std::function<bool(const std::string&)> opener) {
+    gOpener = std::move(opener);
 }
 }  // namespace detail
 
@@ -42,6 +46,7 @@ bool openUrl(const std::string& address) {
                      "\": only http:// and https:// addresses are opened");
         return false;
     }
+    if (gOpener) return gOpener(address);
     if (!gOpening) {
         Log::info("open url: ", address);
         return true;
