@@ -3,11 +3,14 @@
 #include "TestAssets.h"
 #include "engine/Engine.h"
 #include "engine/ads/AdsService.h"
+#include "engine/ads/HouseAds.h"
+#include "engine/ui/Text.h"
 #include "engine/app/AppEvents.h"
 #include "engine/audio/Audio.h"
 #include "game/ads/LoadVideos.h"
 #include "game/ads/PlayAds.h"
 #include "game/ads/StartTheApp.h"
+#include "game/state/GameNames.h"
 
 using namespace engine;
 using namespace game;
@@ -103,4 +106,32 @@ TEST_F(AdsFlow, TheServiceStartsOnceAndHearsPausesInEveryScene) {
     AppEvents::notifyPause(false);
     EXPECT_EQ(ads.count("pause"), 1);  // heard in the level
     EXPECT_EQ(ads.count("resume"), 1);
+}
+
+// The house's own promotion between a level and the menu speaks of a cellar still locked, and
+// of Hard once every cellar is open; never of a cellar the player has already opened.
+TEST(HousePromotion, PromotesTheNextLockedCellarOrHard) {
+    struct Case {
+        int lv2, lv3;
+        const char* title;
+    };
+    for (const Case c : {Case{0, 0, "CELLAR II AWAITS"}, Case{0, 1, "CELLAR II AWAITS"},
+                         Case{1, 0, "CELLAR III AWAITS"}, Case{1, 1, "SHE WAITS ON HARD"}}) {
+        SCOPED_TRACE(c.title);
+        Runtime rt;
+        HouseAdsSettings s;
+        s.preloadSeconds = 0;
+        auto& ads = Ads::install(std::make_unique<HouseAds>(s));
+        Prefs::setInt(prefkeys::lv2Unlocked, c.lv2);
+        Prefs::setInt(prefkeys::lv3Unlocked, c.lv3);
+        ASSERT_TRUE(rt.loadScene("DoorTest"));
+        ads.loadInterstitial();
+        rt.step();
+        ASSERT_TRUE(ads.isInterstitialReady());
+        rt.world().findPath("LevelHud/Controller")->getComponent<PlayAds>()->toMainMenu();
+        rt.step();
+        GameObject* title = rt.world().findPath("HouseAdInterstitial/Panel/Promotion/Title");
+        ASSERT_TRUE(title);
+        EXPECT_EQ(title->getComponent<Text>()->text, c.title);
+    }
 }
