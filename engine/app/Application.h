@@ -59,6 +59,7 @@ public:
     virtual ~FramePresenter() = default;
     virtual void frameDone(Runtime& rt) = 0;
     virtual void runEnded() {}  // reports screenshots whose time never came
+    virtual bool failed() const { return false; }  // a screenshot could not be written
 };
 // Returns null (after one log line) when the runtime has nothing to draw with.
 using PresenterFactory = std::function<std::unique_ptr<FramePresenter>(Runtime&, const CommandLine&)>;

@@ -3,8 +3,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/app/Profile.h"
+#include "engine/platform/Files.h"
 #include "engine/scene/SceneLoader.h"
 
 namespace engine {
@@ -90,6 +92,7 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
                 return false;
             }
             out.fps = static_cast<int>(d);
+            out.fpsGiven = true;
         } else if (a == "--input") {
             if (!value(v)) return false;
             out.input = v;
@@ -163,6 +166,27 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
             return false;
         }
     return true;
+}
+
+bool CommandLine::checkFiles(std::string& error) const {
+    std::string why;
+    auto output = [&](const char* option, const std::string& path) {
+        if (platform::writablePath(path, why)) return true;
+        error = std::string(option) + ": " + why;
+        return false;
+    };
+    // A missing input is reported where it is opened; here only what may never be opened.
+    auto source = [&](const char* option, const std::string& path) {
+        if (path.empty() || platform::readablePath(path, why)) return true;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) return true;
+        error = std::string(option) + ": " + why;
+        return false;
+    };
+    if (!record.empty() && !output("--record", record)) return false;
+    for (const auto& s : screenshots)
+        if (!output("--screenshot", s.file)) return false;
+    return source("--assets", assets) && source("--input", input);
 }
 
 }  // namespace engine

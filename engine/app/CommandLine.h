@@ -20,6 +20,7 @@ struct CommandLine {
     std::string prefs;
     std::string assets;  // an asset archive to run from instead of the asset folders
     int fps = 60;
+    bool fpsGiven = false;  // --fps was on the command line (a replay otherwise takes the recording's)
     std::string input;
     std::string record;        // --record FILE.json: every input of the run, as an input script
     bool memoryPrefs = false;  // keep the preference store in memory (set by game options)
@@ -37,6 +38,10 @@ struct CommandLine {
     // False with a one-line message in error when the arguments are not understood.
     static bool parse(const std::vector<std::string>& args, CommandLine& out, std::string& error);
     static std::string usage(const std::string& more = {});
+    // After parsing, before anything runs: the files the options name are of a kind the run
+    // may read or replace (outputs missing or regular files in an existing folder, inputs that
+    // exist no other way than as regular files). False with a one-line message otherwise.
+    bool checkFiles(std::string& error) const;
 };
 
 }  // namespace engine

@@ -3,6 +3,10 @@
 #include <SDL_rwops.h>
 #include <zip.h>
 
+#include <filesystem>
+
+#include "engine/platform/Files.h"
+
 namespace engine {
 
 // libzip reads the archive through this, from an SDL stream.
@@ -102,6 +106,14 @@ std::unique_ptr<AssetPack> AssetPack::open(const std::string& file, std::string&
     pack->source_ = std::make_unique<Source>();
     Source& src = *pack->source_;
     zip_error_init(&src.error);
+    // A FIFO would hold the game forever, a device could be endless; an archive that is not on
+    // disk may still be in the application package, which SDL reads.
+    std::string why;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec) && !platform::readablePath(file, why)) {
+        error = "cannot open asset archive " + why;
+        return nullptr;
+    }
     src.rw = SDL_RWFromFile(file.c_str(), "rb");
     if (!src.rw) {
         error = "cannot open asset archive " + file + ": " + SDL_GetError();

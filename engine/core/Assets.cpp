@@ -9,6 +9,7 @@
 
 #include "engine/core/AssetPack.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 namespace {
@@ -93,14 +94,17 @@ std::optional<std::string> Assets::readFile(const std::string& path, std::string
     };
     std::string entry;
     const AssetPack* pack = packOf(path, entry);
-    if (!pack) {
+    SDL_RWops* rw = nullptr;
+    if (pack) {
+        rw = pack->openEntry(entry);
+    } else {
+        std::string data, why;
+        const platform::ReadResult r = platform::readFile(path, maxBytes, data, why);
+        if (r == platform::ReadResult::Ok) return data;
         // A path that is not on disk may still be in the application package, which SDL reads.
-        std::error_code ec;
-        const auto st = std::filesystem::status(path, ec);
-        if (!ec && std::filesystem::exists(st) && !std::filesystem::is_regular_file(st))
-            return failed(path + " is not a regular file");
+        if (r != platform::ReadResult::Missing) return failed(why);
+        rw = SDL_RWFromFile(path.c_str(), "rb");
     }
-    SDL_RWops* rw = pack ? pack->openEntry(entry) : SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return failed(path + " cannot be read");
     std::string data;
     // Room for the whole file at once where its size is known: growing by doubling would leave

@@ -4,6 +4,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Startup.h"
 
@@ -22,8 +23,19 @@ bool writePng(const std::string& path, int width, int height,
     }
     // PNG rows run from the top.
     stbi_flip_vertically_on_write(1);
-    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
-        Log::warning("Screenshot ", path, " could not be written");
+    std::string png;
+    const auto append = [](void* out, void* data, int size) {
+        static_cast<std::string*>(out)->append(static_cast<const char*>(data),
+                                               static_cast<size_t>(size));
+    };
+    std::string reason;
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, rgba.data(), width * 4)) {
+        Log::warning("Screenshot ", path, " could not be encoded");
+        return false;
+    }
+    if (!platform::replaceFile(path, png, reason)) {
+        Log::warning("Screenshot ", path, " could not be written: ", reason,
+                     "; any earlier file is left as it was");
         return false;
     }
     return true;
@@ -38,6 +50,8 @@ void ScreenshotSchedule::frameDone(Renderer& renderer) {
         taken_[i] = true;
         if (renderer.saveScreenshot(shots_[i].file))
             Log::info("screenshot ", shots_[i].file, " at ", Time::unscaledTime(), " s");
+        else
+            failed_ = true;
     }
 }
 
@@ -66,6 +80,7 @@ class OffscreenPresenter : public FramePresenter {
         renderer_.frameSubmitted();
     }
     void runEnded() override { shots_.runEnded(); }
+    bool failed() const override { return shots_.failed(); }
 
   private:
     Renderer& renderer_;

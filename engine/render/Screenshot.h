@@ -23,10 +23,13 @@ class ScreenshotSchedule {
     // Warns about shots the run ended before.
     void runEnded();
     bool pending() const;
+    // True once a shot could not be written.
+    bool failed() const { return failed_; }
 
   private:
     std::vector<Screenshot> shots_;
     std::vector<bool> taken_;
+    bool failed_ = false;
 };
 
 }  // namespace engine
