@@ -5,6 +5,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawList2D.h"
@@ -591,6 +592,19 @@ void UI::gui() {
             Graphic* g = graphics_[static_cast<size_t>(n.firstGraphic + k)];
             if (g->enabled()) g->emit(place, list);
         }
+    }
+    // Progress that is not reaching the disk is the player's to know, on every screen.
+    if (const std::string& problem = Prefs::store().saveProblem(); !problem.empty()) {
+        // 2.5 mm tall, or 14 pixels on a screen of unknown density.
+        const float dpi = Screen::dpi() > 0 ? Screen::dpi() : 96.0f;
+        GuiStyle style;
+        style.fontSize = std::max(14, static_cast<int>(dpi * 2.5f / 25.4f));
+        style.color = Color{0, 0, 0, 0.75f};
+        style.textColor = Color{1.0f, 0.85f, 0.45f, 1};
+        style.alignment = TextAnchor::MiddleCenter;
+        const Rect band(0, 0, static_cast<float>(Screen::width()), style.fontSize * 2.0f);
+        Gui::box(band, style);
+        Gui::label(band, problem, style);
     }
     Gui::Driver::endPass(list);
     Font::flushAll();

@@ -33,6 +33,10 @@ struct PrefsTest : ::testing::Test {
     void TearDown() override { fs::remove_all(dir); }
     void write(const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
 };
+std::string slurpFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 }  // namespace
 
 TEST_F(PrefsTest, AbsentKeysReadZeroAndWritesSurviveAnotherProcess) {
@@ -71,33 +75,160 @@ TEST_F(PrefsTest, AnyKeyTextAndTheFullIntegerRangeSurvive) {
     EXPECT_EQ(s.values().size(), values.size());
 }
 
-TEST_F(PrefsTest, DamagedFilesAreSetAsideNotLost) {
+namespace {
+// The names in the folder besides the file and its lock.
+std::vector<std::string> besides(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(dir)) {
+        const std::string n = e.path().filename().string();
+        if (n != "preferences.txt" && n != "preferences.txt.lock") names.push_back(n);
+    }
+    return names;
+}
+
+// Opens the store in a child process that has dropped root's right to read anything, so that
+// a file of mode 0 is unreadable as it is for a player; returns "values|file still there".
+std::string openUnprivileged(const std::string& file) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        Log::setEchoToStderr(false);
+        LogCapture log;
+        std::string answer;
+        {
+            PreferenceStore s(file);
+            answer = std::to_string(s.values().size()) + " " + std::to_string(log.warningCount()) +
+                     " " + (s.saveProblem().empty() ? "saved" : "told");
+            s.setInt("stcPoints", 9);  // kept in memory, never written over the file
+        }
+        if (::write(fds[1], answer.data(), answer.size()) < 0) ::_exit(4);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    char buf[256];
+    const ssize_t n = ::read(fds[0], buf, sizeof buf);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "child failed " + std::to_string(status);
+}
+}  // namespace
+
+TEST_F(PrefsTest, FlawedFilesKeepEveryGoodLineAndOnlyAnEmptyYieldIsSetAside) {
     const std::string good = PreferenceStore::encode({{"stcPoints", 120}, {"GDPRoption", 1}});
-    const std::vector<std::string> damaged = {
-        good.substr(0, good.size() - 6),  // truncated: no end line
-        "garbage\n",
-        good + "trailing\n",
-        "vorrelle-preferences 1\n\"a\" 99999999999\nend 1\n",  // out of range
-        "vorrelle-preferences 1\n\"a\" 1\n\"a\" 2\nend 2\n",     // duplicate key
-        "",
+    const std::map<std::string, std::int32_t> both = {{"stcPoints", 120}, {"GDPRoption", 1}};
+    const std::map<std::string, std::int32_t> none;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::map<std::string, std::int32_t> values;
+        int warnings;
+        bool setAside;
     };
-    for (size_t i = 0; i < damaged.size(); ++i) {
-        write(damaged[i]);
+    std::string crlf;
+    for (char c : good) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    const Case cases[] = {
+        {"CRLF line ends", crlf, both, 0, false},
+        {"a byte-order mark", "\xEF\xBB\xBF" + good, both, 0, false},
+        {"both", "\xEF\xBB\xBF" + crlf, both, 0, false},
+        {"a duplicate key: the last wins",
+         "vorrelle-preferences 1\n\"stcPoints\" 1\n\"GDPRoption\" 1\n\"stcPoints\" 120\nend 3\n", both, 0, false},
+        {"one bad line", "vorrelle-preferences 1\n\"stcPoints\" 120\n\"GDPRoption\" one\n\"x\" 99999999999\n\"GDPRoption\" 1\nend 2\n",
+         both, 2, false},
+        {"truncated: no end line", good.substr(0, good.size() - 6), both, 1, false},
+        {"trailing junk", good + "trailing\n", both, 1, false},
+        {"no header", "\"stcPoints\" 120\n\"GDPRoption\" 1\nend 2\n", both, 0, false},
+        {"nothing good in it", "garbage\nmore garbage\n", none, 1, true},
+        {"only bad values", "vorrelle-preferences 1\n\"a\" 99999999999\nend 1\n", none, 1, true},
+        {"empty", "", none, 1, true},
+        {"an empty store", PreferenceStore::encode({}), none, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.text);
         LogCapture log;
         Log::setEchoToStderr(false);
-        PreferenceStore s(file);
+        {
+            PreferenceStore s(file);
+            EXPECT_EQ(s.values(), c.values);
+            EXPECT_EQ(log.warningCount(), c.warnings);
+            EXPECT_TRUE(s.saveProblem().empty());
+            EXPECT_EQ(besides(dir).size(), c.setAside ? 1u : 0u);
+            EXPECT_EQ(fs::exists(file), !c.setAside);
+            s.setInt("stcPoints", 5);  // the game carries on and saves a clean file
+        }
         Log::setEchoToStderr(true);
-        EXPECT_EQ(s.values().size(), 0u) << i;
-        EXPECT_EQ(log.warningCount(), 1) << i;
-        EXPECT_FALSE(fs::exists(file)) << i;
-        bool kept = false;
-        for (auto& e : fs::directory_iterator(dir)) kept = kept || e.path().filename().string().find(".damaged") != std::string::npos;
-        EXPECT_TRUE(kept) << i;
-        s.setInt("stcPoints", 5);  // the game carries on and saves afresh
-        EXPECT_EQ(PreferenceStore(file).getInt("stcPoints"), 5);
+        std::map<std::string, std::int32_t> saved;
+        EXPECT_TRUE(PreferenceStore::decode(slurpFile(file), saved));
+        EXPECT_EQ(saved.at("stcPoints"), 5);
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
+}
+
+TEST_F(PrefsTest, AFileThatCannotBeReadIsLeftAloneAndTheStoreStaysInMemory) {
+    const std::string text = PreferenceStore::encode({{"stcPoints", 31250}, {"lv2Unlocked", 1}});
+    write(text);
+    fs::permissions(file, fs::perms::none);
+    fs::permissions(dir, fs::perms::all);  // the lock beside it can still be made
+    const std::string answer = openUnprivileged(file);
+    EXPECT_EQ(answer, "0 1 told") << "values, warnings, the player told";
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(slurpFile(file), text) << "the points and unlocks are still there";
+    EXPECT_TRUE(besides(dir).empty()) << "nothing set aside";
+}
+
+TEST_F(PrefsTest, ASecondCopyOnTheSameFileNeverOverwritesTheFirstsWin) {
+    write(PreferenceStore::encode({{"stcPoints", 1000}}));
+    // Two copies of the game started on one file, each winning a level on Easy (+1500).
+    LogCapture log;
+    Log::setEchoToStderr(false);
+    auto first = std::make_unique<PreferenceStore>(file);
+    auto second = std::make_unique<PreferenceStore>(file);
+    Log::setEchoToStderr(true);
+    EXPECT_TRUE(first->saveProblem().empty());
+    EXPECT_NE(second->saveProblem().find("Another copy"), std::string::npos);
+    EXPECT_EQ(log.warningCount(), 1);
+    EXPECT_EQ(second->getInt("stcPoints"), 1000) << "the second copy still starts from the file";
+    first->setInt("stcPoints", first->getInt("stcPoints") + 1500);
+    second->setInt("stcPoints", second->getInt("stcPoints") + 1500);
+    second->setInt("lv2Unlocked", 1);
+    EXPECT_EQ(second->getInt("stcPoints"), 2500) << "kept in memory for this copy's session";
+    second.reset();
+    EXPECT_EQ(PreferenceStore(file).getInt("stcPoints"), 2500);
+    first->setInt("stcPoints", first->getInt("stcPoints") + 1500);
+    first.reset();
+    // Once the first copy has gone, the next one owns the file.
+    PreferenceStore next(file);
+    EXPECT_TRUE(next.saveProblem().empty());
+    EXPECT_EQ(next.getInt("stcPoints"), 4000);
+    EXPECT_FALSE(next.hasKey("lv2Unlocked"));
+}
+
+TEST_F(PrefsTest, AKilledSavesTemporaryFilesGoAndALinkedFileIsWrittenThrough) {
+    const fs::path real = dir / "real";
+    fs::create_directories(real);
+    const std::string target = (real / "preferences.txt").string();
+    std::ofstream(target) << PreferenceStore::encode({{"stcPoints", 7}});
+    fs::create_symlink(target, file);
+    // What a save killed between writing and renaming leaves, beside the target; and names
+    // that only look alike stay.
+    std::ofstream(target + ".tmp.a1B2c3") << "half a sto";
+    std::ofstream(target + ".tmp.notmine") << "kept";
+    std::ofstream(target + ".tmpX") << "kept";
+    {
+        PreferenceStore s(file);
+        EXPECT_EQ(s.getInt("stcPoints"), 7);
+        s.setInt("stcPoints", 8);
+    }
+    EXPECT_TRUE(fs::is_symlink(file)) << "the link stays a link";
+    EXPECT_EQ(PreferenceStore(target).getInt("stcPoints"), 8);
+    EXPECT_FALSE(fs::exists(target + ".tmp.a1B2c3"));
+    EXPECT_TRUE(fs::exists(target + ".tmp.notmine"));
+    EXPECT_TRUE(fs::exists(target + ".tmpX"));
 }
 
 TEST_F(PrefsTest, UnwritableLocationWarnsAndKeepsValuesInMemory) {
@@ -221,15 +352,17 @@ TEST_F(PrefsTest, TwoWritersKilledAtRandomMomentsLeaveOneWritersCompleteStore) {
         fs::create_directories(dir);
         // The fixture as the file both writers start from.
         std::ofstream(file, std::ios::binary) << fixture("prefs_two_writers_store.txt");
-        const pid_t a = writer(1), b = writer(2);
+        pid_t a = writer(1), b = writer(2);
         // However the trial ends, no writer outlives it.
-        const std::unique_ptr<void, std::function<void(void*)>> reaper(&rng, [&](void*) {
-            for (pid_t p : {a, b})
-                if (p > 0) {
-                    ::kill(p, SIGKILL);
-                    ::waitpid(p, nullptr, 0);
+        const auto reap = [&] {
+            for (pid_t* p : {&a, &b})
+                if (*p > 0) {
+                    ::kill(*p, SIGKILL);
+                    ::waitpid(*p, nullptr, 0);
+                    *p = -1;
                 }
-        });
+        };
+        const std::unique_ptr<void, std::function<void(void*)>> reaper(&rng, [&](void*) { reap(); });
         ASSERT_GT(a, 0);
         ASSERT_GT(b, 0);
         const auto stopA =
@@ -250,6 +383,7 @@ TEST_F(PrefsTest, TwoWritersKilledAtRandomMomentsLeaveOneWritersCompleteStore) {
                     << text;
             }
         }
+        reap();  // gone, and their hold on the file with them
         const std::string last = read();
         EXPECT_TRUE(last == fixture("prefs_two_writers_store.txt") || isOneWritersStore(last))
             << last;

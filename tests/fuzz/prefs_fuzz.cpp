@@ -14,14 +14,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                again != decoded))
         std::abort();
 
+    // A file with flaws keeps exactly its well-formed lines; a complete file has no flaws.
+    std::map<std::string, std::int32_t> lines;
+    std::vector<std::string> problems;
+    engine::PreferenceStore::decodeLines(text, lines, problems);
+    if (ok && (lines != decoded || !problems.empty())) std::abort();
+
     const std::string path = session.write("prefs/preferences.txt", data, size);
     engine::PreferenceStore store(path);
-    if (ok ? store.values() != decoded : !store.values().empty()) std::abort();
+    if (store.values() != lines) std::abort();
     store.setInt("fuzz", 1);
     engine::PreferenceStore reread(path);
     if (reread.getInt("fuzz") != 1) std::abort();
     // A damaged file is set aside beside the store; keep the folder from filling up.
     for (const auto& e : std::filesystem::directory_iterator(session.root() / "prefs"))
-        if (e.path().filename() != "preferences.txt") std::filesystem::remove_all(e.path());
+        if (e.path().filename() != "preferences.txt" && e.path().filename() != "preferences.txt.lock")
+            std::filesystem::remove_all(e.path());
     return 0;
 }
