@@ -95,7 +95,16 @@ bool probe(const std::string& data, int& channels, int& rate, std::int64_t& fram
     }
     channels = std::min(info.channels, 2);
     rate = info.samplerate;
-    frames = info.frames;
+    frames = std::min<std::int64_t>(info.frames, AudioClip::kMaxFrames);
+    // Uncompressed samples take a byte or more each: a header that claims more than the file
+    // holds is lying, and the length it gives is cut to what can be there.
+    const int sub = info.format & SF_FORMAT_SUBMASK;
+    const bool plain = (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_FLAC &&
+                       (sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_16 ||
+                        sub == SF_FORMAT_PCM_24 || sub == SF_FORMAT_PCM_32 || sub == SF_FORMAT_FLOAT ||
+                        sub == SF_FORMAT_DOUBLE || sub == SF_FORMAT_ULAW || sub == SF_FORMAT_ALAW);
+    if (plain)
+        frames = std::min<std::int64_t>(frames, static_cast<std::int64_t>(data.size()) / info.channels);
     return true;
 }
 
@@ -110,9 +119,15 @@ bool decode(const std::string& data, std::vector<std::int16_t>& out, int& channe
     sf_command(sf, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
     std::vector<std::int16_t> raw;
     std::vector<std::int16_t> block(4096 * static_cast<size_t>(info.channels));
+    // The buffer grows with what is decoded, never to what the header claims, and stops at the
+    // longest sound the game takes.
+    const std::int64_t most = std::min<std::int64_t>(std::max<sf_count_t>(info.frames, 0), AudioClip::kMaxFrames);
+    std::int64_t read = 0;
     sf_count_t got;
-    while ((got = sf_readf_short(sf, block.data(), 4096)) > 0)
+    while (read < most && (got = sf_readf_short(sf, block.data(), std::min<sf_count_t>(4096, most - read))) > 0) {
         raw.insert(raw.end(), block.begin(), block.begin() + got * info.channels);
+        read += got;
+    }
     const int err = sf_error(sf);
     if (err != SF_ERR_NO_ERROR) why = sf_error_number(err);
     sf_close(sf);
@@ -163,9 +178,11 @@ const std::vector<std::int16_t>& AudioClip::samples() const {
         samples_.clear();
         return samples_;
     }
-    // As long as the header said, so that the length others were told holds.
-    samples_.resize(static_cast<size_t>(frames_) * channels_, 0);
+    // As long as what was decoded: a header may claim far more than the file holds. Short of
+    // what the header said, the clip is as long as its samples from now on.
+    samples_.resize(std::min(samples_.size(), static_cast<size_t>(frames_) * channels_));
     samples_.shrink_to_fit();
+    frames_ = static_cast<std::int64_t>(samples_.size()) / channels_;
     return samples_;
 }
 

@@ -13,6 +13,8 @@ namespace engine {
 
 class AudioClip {
   public:
+    // The longest sound read from a file, in frames (20 minutes at 48 kHz); the rest is cut.
+    static constexpr std::int64_t kMaxFrames = std::int64_t(48000) * 60 * 20;
     // Cached by asset name ("sounds/heartbeat.wav"); WAV, OGG and the other formats libsndfile
     // reads. Null when the file is missing or cannot be decoded: the reason goes to `error`
     // when given, otherwise to a warning.
@@ -42,7 +44,7 @@ class AudioClip {
     std::string name_;
     int channels_ = 1;
     int sampleRate_ = 44100;
-    std::int64_t frames_ = 0;
+    mutable std::int64_t frames_ = 0;  // what the header said, until the samples are decoded
     mutable std::vector<std::int16_t> samples_;
     mutable bool decoded_ = true;
     std::string path_;  // the file it was read from (empty: made in code)

@@ -244,6 +244,8 @@ void Input::Driver::beginFrame() {
                     later.push_back(e);
                     break;
                 }
+                // Its moves and lift then find no touch and are dropped too.
+                if (g.touches.size() >= static_cast<size_t>(kMaxTouches)) break;
                 g.touches.push_back(Touch{e.finger, TouchPhase::Began, e.position, Vec2(0)});
                 begun.push_back(e.finger);
                 break;

@@ -126,6 +126,9 @@ class Input {
     static constexpr float kStickDeadZone = 0.2f;
     enum Stick { LeftStick = 0, RightStick = 1 };
 
+    // Fingers down at once beyond this are ignored until one lifts: no screen has more, and
+    // every touch costs each frame's routing.
+    static constexpr int kMaxTouches = 20;
     static const std::vector<Touch>& touches();
     static int touchCount() { return static_cast<int>(touches().size()); }
     static const Touch& getTouch(int index) { return touches().at(static_cast<size_t>(index)); }

@@ -71,6 +71,21 @@ namespace {
 // RGBA rows bottom-up, or empty (with a warning) when the data is no image.
 std::vector<std::uint8_t> decode(const std::string& name, const std::string& data, int& w, int& h) {
     int n = 0;
+    if (data.size() > static_cast<size_t>(INT32_MAX)) {
+        Log::warning("Texture ", name, " is too large a file to be an image");
+        return {};
+    }
+    // The size in the header first: a small file can claim a picture of gigabytes.
+    if (!stbi_info_from_memory(reinterpret_cast<const unsigned char*>(data.data()),
+                               static_cast<int>(data.size()), &w, &h, &n)) {
+        Log::warning("Texture ", name, " is not a readable image: ", stbi_failure_reason());
+        return {};
+    }
+    if (w <= 0 || h <= 0 || w > Texture::kMaxSide || h > Texture::kMaxSide) {
+        Log::warning("Texture ", name, " is ", w, "x", h, " pixels; images are at most ",
+                     Texture::kMaxSide, " on a side");
+        return {};
+    }
     stbi_set_flip_vertically_on_load(1);  // rows bottom-up, as GL wants them
     unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data.data()),
                                               static_cast<int>(data.size()), &w, &h, &n, 4);

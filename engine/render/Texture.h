@@ -15,6 +15,9 @@ namespace engine {
 
 class Texture {
 public:
+    // Larger images are refused before they are decoded (a GPU takes no more, and a small file
+    // can claim far more).
+    static constexpr int kMaxSide = 4096;
     ~Texture();
     // Cached by asset name ("textures/stone_wall.png"); null with a warning when the file is
     // missing or not an image. A file beside it ("textures/ui_panel.png.json") may give the
