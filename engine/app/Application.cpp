@@ -1,9 +1,12 @@
 #include "engine/app/Application.h"
 
+#include <SDL_error.h>
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 
+#include <chrono>
 #include <cstdio>
+#include <random>
 #include <set>
 
 #include "engine/app/InputRecorder.h"
@@ -19,8 +22,19 @@
 
 namespace engine {
 namespace {
-// Scripts are a few events per second of play; a larger file is not one.
-constexpr std::size_t kMaxInputScriptBytes = std::size_t(16) << 20;
+// How long past a recording's end its replay may run, for the frames the end took.
+constexpr double kReplayOverrun = 1.0;
+
+// A seed of its own for each launch: the system's entropy, mixed with the clock for systems
+// whose random device is a fixed sequence.
+std::uint64_t freshSeed() {
+    std::random_device device;
+    const std::uint64_t entropy = (std::uint64_t(device()) << 32) ^ device();
+    const auto clock = static_cast<std::uint64_t>(
+        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    // Shown in the log and typed back with --seed: kept to a readable size.
+    return (entropy ^ (clock * 0x9e3779b97f4a7c15ull)) % 1000000000ull;
+}
 
 DesktopRunner& desktopRunner() {
     static DesktopRunner r;
@@ -92,12 +106,54 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
         std::fprintf(stderr, "error: %s\n%s\n", error.c_str(), usage.c_str());
         return 2;
     }
+    // Before anything runs: an output that would replace a device or wait on a FIFO, or an
+    // input that would block, is refused while nothing is lost yet.
+    if (!cmd.help && !cmd.checkFiles(error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
     if (cmd.help) {
         std::printf("%s\n", usage.c_str());
         return 0;
     }
     if (game.runInstead)
         if (std::optional<int> status = game.runInstead(cmd)) return *status;
+
+    // A recording brings how its run was set up; the command line may still say otherwise.
+    InputScript script;
+    std::optional<double> replayEnd;  // headless: when a replay without --seconds stops
+    if (!cmd.input.empty()) {
+        std::string why;
+        auto text = Assets::readFile(cmd.input, &why, InputScript::kMaxBytes);
+        if (!text) {
+            std::fprintf(stderr, "error: cannot read input script: %s\n", why.c_str());
+            return 1;
+        }
+        if (!script.parse(*text, cmd.input, error)) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 1;
+        }
+        const RunSettings& recorded = script.run();
+        if (!recorded.profile.empty() && !DeviceProfile::find(recorded.profile)) {
+            std::fprintf(stderr, "error: %s: run: no profile \"%s\" (%s)\n", cmd.input.c_str(),
+                         recorded.profile.c_str(), DeviceProfile::names());
+            return 1;
+        }
+        if (!cmd.seed) cmd.seed = recorded.seed;
+        if (!cmd.fpsGiven && recorded.fps) cmd.fps = *recorded.fps;
+        if (cmd.profile.empty()) cmd.profile = recorded.profile;
+        if (cmd.width == 0 && recorded.width > 0) {
+            cmd.width = recorded.width;
+            cmd.height = recorded.height;
+        }
+        // The replay ends where the recording did (and a little after, for the last frame),
+        // even when it no longer plays out the same: paused, or at another frame rate.
+        if (recorded.seconds) replayEnd = *recorded.seconds + kReplayOverrun;
+    }
+
+    // Without --seed every launch draws its own set-up; the log keeps the seed, so that any
+    // run can be played again with --seed.
+    const std::uint64_t seed = cmd.seed ? *cmd.seed : freshSeed();
 
     const DeviceProfile* found = DeviceProfile::find(cmd.profile);
     const DeviceProfile& profile = found ? *found : DeviceProfile::desktop();
@@ -121,6 +177,8 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
     else
         opts.prefsPath = profile.appFilesPrefs ? appFilesPrefsPath(info) : defaultPrefsPath(info);
     if (cmd.memoryPrefs && cmd.prefs.empty()) opts.prefsPath.clear();
+    // The system gave no data folder: the player is told that progress stays in memory.
+    const bool noDataFolder = opts.prefsPath.empty() && cmd.prefs.empty() && !cmd.memoryPrefs;
     if (!cmd.assets.empty()) {
         opts.assetRoots = {cmd.assets};
         if (!Assets::setRoots(opts.assetRoots, &error)) {
@@ -128,10 +186,8 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
             return 1;
         }
     }
-    if (cmd.seed) {
-        opts.seeded = true;
-        opts.seed = *cmd.seed;
-    }
+    opts.seeded = true;
+    opts.seed = seed;
 
     // Refused before anything is opened: the store must never rename, replace or read
     // something that is not a preference file (a device, a directory, a FIFO).
@@ -139,34 +195,34 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }
-
-    InputScript script;
-    if (!cmd.input.empty()) {
-        std::string why;
-        auto text = Assets::readFile(cmd.input, &why, kMaxInputScriptBytes);
-        if (!text) {
-            std::fprintf(stderr, "error: cannot read input script: %s\n", why.c_str());
-            return 1;
-        }
-        if (!script.parse(*text, cmd.input, error)) {
-            std::fprintf(stderr, "error: %s\n", error.c_str());
-            return 1;
-        }
-        // A script that names its starting preferences (a recording) runs on a store of its own
-        // in memory, so the replay starts where the recording did and the player's file stays.
-        if (script.prefs()) {
-            if (!cmd.prefs.empty()) Log::warning("--prefs ", cmd.prefs, " is not used: ", cmd.input, " brings its own preferences");
-            opts.prefsPath.clear();
-        }
+    // A script that names its starting preferences (a recording) runs on a store of its own in
+    // memory, so the replay starts where the recording did and the player's file stays.
+    if (script.prefs()) {
+        if (!cmd.prefs.empty())
+            Log::warning("--prefs ", cmd.prefs, " is not used: ", cmd.input, " brings its own preferences");
+        opts.prefsPath.clear();
     }
 
+    Log::info("seed ", seed);
     Runtime rt(opts);
+    if (noDataFolder && !script.prefs()) {
+        Log::warning("No data folder to keep preferences in (", SDL_GetError(), "); progress is kept in memory only");
+        Prefs::store().noteUnsaved("There is no folder to save progress in: progress is not saved");
+    }
     if (script.prefs())
         for (const auto& [key, value] : *script.prefs()) Prefs::setInt(key, value);
     std::unique_ptr<RunDriver> driver = game.driver ? game.driver(rt, cmd) : nullptr;
     // After the driver: the store it set up is where the recording starts from.
     std::unique_ptr<InputRecorder> recorder;
-    if (!cmd.record.empty()) recorder = std::make_unique<InputRecorder>(Prefs::store().values());
+    if (!cmd.record.empty()) {
+        RunSettings run;
+        run.seed = seed;
+        run.fps = opts.fps;
+        run.profile = profile.name;
+        run.width = cmd.width;
+        run.height = cmd.height;
+        recorder = std::make_unique<InputRecorder>(Prefs::store().values(), run);
+    }
     const std::string scene = cmd.scene.empty() ? info.firstScene : cmd.scene;
     {
         if (!rt.loadScene(scene)) {
@@ -196,9 +252,12 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
         watcher.tick(rt.world());
         if (driver) driver->afterFrame(rt);
     };
-    auto timeUp = [&] { return cmd.seconds && Time::unscaledTime() + 1e-9 >= *cmd.seconds; };
+    auto timeUp = [&] {
+        const std::optional<double> limit = cmd.seconds ? cmd.seconds : replayEnd;
+        return limit && Time::unscaledTime() + 1e-9 >= *limit;
+    };
 
-    bool ranDesktop = false;
+    bool ranDesktop = false, screenshotFailed = false;
     if (!opts.headless) {
         ranDesktop = desktopRunner()(rt, cmd, info, afterFrame);
         if (!ranDesktop) Log::info("No display available: running headless");
@@ -214,11 +273,14 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
             if (presenter) presenter->frameDone(rt);
             afterFrame();
         }
-        if (presenter) presenter->runEnded();
+        if (presenter) {
+            presenter->runEnded();
+            screenshotFailed = presenter->failed();
+        }
     }
     watcher.print(rt.world());
     if (driver) driver->runEnded(rt);
-    int status = 0;
+    int status = screenshotFailed ? 1 : 0;
     if (recorder && !recorder->save(cmd.record, error)) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         status = 1;

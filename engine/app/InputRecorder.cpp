@@ -1,15 +1,22 @@
 #include "engine/app/InputRecorder.h"
 
-#include <cstdio>
-#include <fstream>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Files.h"
 
 namespace engine {
 
-InputRecorder::InputRecorder(std::map<std::string, std::int32_t> prefs) : prefs_(std::move(prefs)) {
+InputRecorder::InputRecorder(std::map<std::string, std::int32_t> prefs, RunSettings run)
+    : prefs_(std::move(prefs)), run_(std::move(run)) {
     listener_ = Input::Driver::addListener([this](const InputFeed& f) {
+        // A frame's mouse movements add up to one (a window delivers dozens a frame).
+        if (f.kind == InputFeed::MouseMotion && events_.size() > unstamped_ &&
+            events_.back().kind == InputEvent::MouseMotion) {
+            events_.back().position += f.position;
+            return;
+        }
         InputEvent e{};
         e.finger = f.finger;
         e.position = f.position;
@@ -66,21 +73,20 @@ void InputRecorder::frame() {
     for (; unstamped_ < events_.size(); ++unstamped_) events_[unstamped_].t = Time::unscaledTime();
 }
 
+std::string InputRecorder::text() const {
+    RunSettings run = run_;
+    run.seconds = Time::unscaledTime();
+    return InputScript::write(events_, prefs_, run);
+}
+
 bool InputRecorder::save(const std::string& path, std::string& error) const {
-    const std::string tmp = path + ".part";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << text();
-        out.flush();
-        if (!out) {
-            error = "cannot write the recording " + path;
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = "cannot write the recording " + path;
-        std::remove(tmp.c_str());
+    std::string reason;
+    const std::string script = text();
+    if (script.size() > InputScript::kMaxBytes)
+        Log::warning("the recording ", path, " is larger than --input reads (",
+                     InputScript::kMaxBytes >> 20, " MiB); it is written all the same");
+    if (!platform::replaceFile(path, script, reason)) {
+        error = "cannot write the recording " + path + ": " + reason + "; any earlier file is left as it was";
         return false;
     }
     return true;

@@ -18,6 +18,7 @@ bool InputScript::parse(const std::string& text, const std::string& label, std::
     using nlohmann::json;
     events_.clear();
     prefs_.reset();
+    run_ = RunSettings{};
     next_ = 0;
     std::string why;
     const auto parsed = parseJson(text, why);
@@ -164,6 +165,56 @@ bool InputScript::parse(const std::string& text, const std::string& label, std::
         }
         prefs_ = std::move(values);
     }
+    if (doc.is_object() && doc.contains("run")) {
+        const json& r = doc["run"];
+        const std::string where = label + ": run: ";
+        if (!r.is_object()) {
+            error = where + "must be an object";
+            return false;
+        }
+        if (r.contains("seed")) {
+            if (!r["seed"].is_number_unsigned()) {
+                error = where + "\"seed\" must be a whole number 0 or more";
+                return false;
+            }
+            run_.seed = r["seed"].get<std::uint64_t>();
+        }
+        if (r.contains("fps")) {
+            if (!r["fps"].is_number_integer() || r["fps"].get<std::int64_t>() < 1 || r["fps"].get<std::int64_t>() > 1000) {
+                error = where + "\"fps\" must be a whole number from 1 to 1000";
+                return false;
+            }
+            run_.fps = static_cast<int>(r["fps"].get<std::int64_t>());
+        }
+        if (r.contains("profile")) {
+            if (!r["profile"].is_string() || r["profile"].get<std::string>().empty()) {
+                error = where + "\"profile\" must be a profile's name";
+                return false;
+            }
+            run_.profile = r["profile"].get<std::string>();
+        }
+        if (r.contains("width") || r.contains("height")) {
+            auto side = [&](const char* k, int& out) {
+                if (!r.contains(k) || !r[k].is_number_integer() || r[k].get<std::int64_t>() < 16 ||
+                    r[k].get<std::int64_t>() > 8192)
+                    return false;
+                out = static_cast<int>(r[k].get<std::int64_t>());
+                return true;
+            };
+            if (!side("width", run_.width) || !side("height", run_.height)) {
+                error = where + "\"width\" and \"height\" must both be whole numbers from 16 to 8192";
+                return false;
+            }
+        }
+        if (r.contains("seconds")) {
+            if (!r["seconds"].is_number() || !(r["seconds"].get<double>() >= 0) ||
+                !std::isfinite(r["seconds"].get<double>())) {
+                error = where + "\"seconds\" must be a time in seconds, 0 or more";
+                return false;
+            }
+            run_.seconds = r["seconds"].get<double>();
+        }
+    }
     std::stable_sort(events_.begin(), events_.end(), [](auto& a, auto& b) { return a.t < b.t; });
     return true;
 }
@@ -211,7 +262,8 @@ void InputScript::deliver(Runtime& runtime) {
 namespace engine {
 
 std::string InputScript::write(const std::vector<InputEvent>& events,
-                               const std::map<std::string, std::int32_t>& prefs) {
+                               const std::map<std::string, std::int32_t>& prefs,
+                               const RunSettings& run) {
     using nlohmann::json;
     // One event a line: a recording stays readable and diffs well.
     auto line = [](const InputEvent& e) {
@@ -243,7 +295,26 @@ std::string InputScript::write(const std::vector<InputEvent>& events,
         }
         return j.dump();
     };
-    std::string out = "{\"prefs\": " + json(prefs).dump() + ",\n \"events\": [";
+    // Keys may hold any bytes but JSON holds only UTF-8: such a key is written with its bad
+    // bytes replaced (and said so) rather than losing the whole recording.
+    const std::string store = json(prefs).dump(-1, ' ', false, json::error_handler_t::replace);
+    for (const auto& [key, value] : prefs)
+        if (json(key).dump(-1, ' ', false, json::error_handler_t::replace) !=
+            json(key).dump(-1, ' ', false, json::error_handler_t::ignore))
+            Log::warning("recording: preference key \"", json(key).dump(-1, ' ', true, json::error_handler_t::replace),
+                         "\" is not UTF-8; it is written with its bad bytes replaced");
+    json settings = json::object();
+    if (run.seed) settings["seed"] = *run.seed;
+    if (run.fps) settings["fps"] = *run.fps;
+    if (!run.profile.empty()) settings["profile"] = run.profile;
+    if (run.width > 0) {
+        settings["width"] = run.width;
+        settings["height"] = run.height;
+    }
+    if (run.seconds) settings["seconds"] = *run.seconds;
+    std::string out = "{\"prefs\": " + store + ",\n";
+    if (!settings.empty()) out += " \"run\": " + settings.dump(-1, ' ', false, json::error_handler_t::replace) + ",\n";
+    out += " \"events\": [";
     for (size_t i = 0; i < events.size(); ++i) out += (i ? ",\n  " : "\n  ") + line(events[i]);
     out += "\n]}\n";
     return out;

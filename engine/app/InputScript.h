@@ -15,7 +15,10 @@
 //     { "t": 4.0, "device": "keyboard" },        the device last used: "touch", "keyboard" or
 //                                                "controller"
 //     { "t": 4.5, "cursor": "captured" } ],      the mouse cursor captured ("free" releases it)
-//   "prefs": { "GDPRoption": 1 } }     optional: the preference store the run starts from
+//   "prefs": { "GDPRoption": 1 },      optional: the preference store the run starts from
+//   "run": { "seed": 7, "fps": 60, "profile": "phone", "width": 2400, "height": 1080,
+//            "seconds": 81.5 } }       optional, each part too: how the recorded run was set up
+//                                      and when it ended, for a replay to do the same
 //
 // t is in unscaled seconds from the start of the run; an event is delivered in the first
 // frame whose unscaled time has reached it.
@@ -58,8 +61,20 @@ struct InputEvent {
     float value = 0;
 };
 
+// How a recorded run was set up; a replay uses what the command line does not give.
+struct RunSettings {
+    std::optional<std::uint64_t> seed;
+    std::optional<int> fps;
+    std::string profile;        // empty: not recorded
+    int width = 0, height = 0;  // 0: the profile's own
+    std::optional<double> seconds;  // unscaled time at which the recording ended
+};
+
 class InputScript {
 public:
+    // Scripts are a few events per second of play; a larger file is not one.
+    static constexpr std::size_t kMaxBytes = std::size_t(64) << 20;
+
     // False with a message naming the event when the text is not a valid script.
     bool parse(const std::string& text, const std::string& label, std::string& error);
     // Queues the events that are due; call once per frame before input is applied.
@@ -68,14 +83,17 @@ public:
     const std::vector<InputEvent>& events() const { return events_; }
     // The store contents the script's run began with, when it names them.
     const std::optional<std::map<std::string, std::int32_t>>& prefs() const { return prefs_; }
+    const RunSettings& run() const { return run_; }
 
     // The text of a script that plays `events` (in order of time) from the store `prefs`.
     static std::string write(const std::vector<InputEvent>& events,
-                             const std::map<std::string, std::int32_t>& prefs);
+                             const std::map<std::string, std::int32_t>& prefs,
+                             const RunSettings& run = {});
 
 private:
     std::vector<InputEvent> events_;
     std::optional<std::map<std::string, std::int32_t>> prefs_;
+    RunSettings run_;
     size_t next_ = 0;
     std::vector<std::pair<int, Vec2>> pendingUps_;  // taps of "press" lift a frame later
 };

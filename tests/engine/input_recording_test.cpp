@@ -8,6 +8,7 @@
 #include "engine/app/InputRecorder.h"
 #include "engine/app/InputScript.h"
 #include "engine/app/Runtime.h"
+#include "engine/core/Log.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
@@ -126,4 +127,42 @@ TEST(InputRecording, BrokenEventsAreRefusedWithTheirNumber) {
     std::string error;
     EXPECT_FALSE(script.parse(R"({"prefs": {"stcPoints": 1.5}, "events": []})", "s.json", error));
     EXPECT_EQ(error, R"(s.json: prefs: "stcPoints" must be a 32-bit whole number)");
+}
+
+TEST(InputRecording, AFramesMouseMovementsAreOneEventAndTheReplaySeesTheSameSum) {
+    Runtime rt;
+    InputRecorder recorder({});
+    rt.addFrameHook([&] {
+        if (Time::frameCount() == 1)
+            for (int i = 0; i < 50; ++i) Input::Driver::mouseMotion(Vec2(1.5f, -0.5f));
+        if (Time::frameCount() == 2) {
+            Input::Driver::mouseMotion(Vec2(2, 0));
+            Input::Driver::mouseButton(0, true);  // a click between two movements keeps its place
+            Input::Driver::mouseMotion(Vec2(0, 3));
+        }
+        recorder.frame();
+    });
+    rt.runFor(4 * rt.frameTime());
+    std::vector<std::pair<int, Vec2>> kinds;
+    for (const auto& e : recorder.events()) kinds.emplace_back(e.kind, e.position);
+    ASSERT_EQ(kinds.size(), 4u);
+    EXPECT_EQ(kinds[0].first, InputEvent::MouseMotion);
+    EXPECT_EQ(kinds[0].second, Vec2(75, -25));
+    EXPECT_EQ(kinds[1].second, Vec2(2, 0));
+    EXPECT_EQ(kinds[2].first, InputEvent::MouseDown);
+    EXPECT_EQ(kinds[3].second, Vec2(0, 3));
+}
+
+TEST(InputRecording, PreferenceKeysThatAreNotUtf8NeverCostTheRecording) {
+    LogCapture log;
+    Log::setEchoToStderr(false);
+    const std::string text = InputScript::write({}, {{"ok", 1}, {std::string("bad\xff\xfe", 5), 2}});
+    Log::setEchoToStderr(true);
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(text, "recording", error)) << error;
+    ASSERT_TRUE(script.prefs());
+    EXPECT_EQ(script.prefs()->at("ok"), 1);
+    EXPECT_EQ(script.prefs()->size(), 2u) << "the bad key is kept, its bad bytes replaced";
+    EXPECT_EQ(log.warningCount(), 1);
 }

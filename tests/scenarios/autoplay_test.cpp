@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,6 +119,17 @@ TEST_F(Autoplay, TheSameSeedTellsTheSameRunAndItsRecordingReplaysToTheSameLines)
     const Outcome replay = run("--headless --seed 5 --events --input " + recording);
     EXPECT_EQ(replay.status, first.status) << replay.out;
     EXPECT_EQ(replay.told(), told);
+
+    // It also carries the seed, the frame rate and the profile: no option is needed.
+    const Outcome bare = run("--headless --events --input " + recording);
+    EXPECT_TRUE(bare.has("info: seed 5\n")) << bare.out;
+    EXPECT_EQ(bare.status, first.status) << bare.out;
+    EXPECT_EQ(bare.told(), told);
+
+    // At another frame rate the run no longer plays out the same, but it still ends: on the
+    // recording's own end, in unscaled time.
+    const Outcome other = run("--headless --events --fps 20 --input " + recording, "timeout -k 5 120");
+    EXPECT_TRUE(other.status == 0 || other.status == 1 || other.status == 3) << other.out;
 }
 
 TEST_F(Autoplay, BadOptionsGiveOneClearLineAndStatusTwo) {
@@ -275,4 +287,28 @@ TEST_F(AutoplayLevel1, WinsOnEasyWithVorrelleLiveAndIsPaidOnTheWayOut) {
     EXPECT_EQ(ads.count("showInterstitial"), 0);
     EXPECT_EQ(log.warningCount(), 0);
     std::printf("%s\n", report.paragraph().c_str());
+}
+
+TEST_F(Autoplay, TrialsReadTheAssetsTheRunWasGiven) {
+    // An archive without any scene: every trial, in its own process, finds no menu and ends
+    // unfinished at once, where one reading the asset folders would play the level.
+    const fs::path zip = dir / "empty.zip";
+    std::ofstream(zip, std::ios::binary) << std::string("PK\x05\x06", 4) << std::string(18, '\0');
+    const Outcome r = run("--autoplay-trials 2 --level Level1 --difficulty easy --jobs 2 --assets " +
+                          zip.string(), "timeout -k 5 60");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::istringstream in(r.out);
+    bool found = false;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("Level1 ", 0) != 0) continue;
+        std::istringstream row(line);
+        std::string level, difficulty;
+        int runs = 0, won = -1, died = -1, unfinished = -1;
+        row >> level >> difficulty >> runs >> won >> died >> unfinished;
+        EXPECT_EQ(runs, 2) << line;
+        EXPECT_EQ(won + died, 0) << line;
+        EXPECT_EQ(unfinished, 2) << line;
+        found = true;
+    }
+    EXPECT_TRUE(found) << r.out;
 }

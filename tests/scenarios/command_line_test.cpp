@@ -165,3 +165,36 @@ TEST_F(CommandLine, SizeSetsTheFrameOfARun) {
     EXPECT_EQ((header[16] << 24) | (header[17] << 16) | (header[18] << 8) | header[19], 320);
     EXPECT_EQ((header[20] << 24) | (header[21] << 16) | (header[22] << 8) | header[23], 480);
 }
+
+TEST_F(CommandLine, WithoutASeedEachLaunchDrawsItsOwnAndTheLogKeepsIt) {
+    auto seedOf = [](const Result& r) {
+        const size_t at = r.out.find("info: seed ");
+        return at == std::string::npos ? std::string("none")
+                                       : r.out.substr(at + 11, r.out.find('\n', at) - at - 11);
+    };
+    const Result a = run(base() + "--scene Sandbox --seconds 0.1");
+    const Result b = run(base() + "--scene Sandbox --seconds 0.1");
+    ASSERT_EQ(a.status, 0) << a.out;
+    EXPECT_NE(seedOf(a), "none") << a.out;
+    EXPECT_NE(seedOf(a), seedOf(b));
+    EXPECT_EQ(seedOf(run(base() + "--scene Sandbox --seconds 0.1 --seed 7")), "7");
+}
+
+TEST_F(CommandLine, ARecordingKeepsItsSeedFrameRateAndProfileUnlessTheCommandLineSaysOtherwise) {
+    const std::string rec = (dir / "run.json").string();
+    ASSERT_EQ(run(base() + "--scene Sandbox --seconds 0.5 --seed 99 --fps 30 --profile phone --record " + rec).status, 0);
+    std::ifstream in(rec);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("\"run\": {\"fps\":30,\"profile\":\"phone\",\"seconds\":"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"seed\":99}"), std::string::npos) << text;
+    // Played back, the run is set up as recorded, and stops where it ended.
+    const std::string watch = " --watch Switch.TimedActivation.timesFired";
+    Result r = run("--headless --scene Sandbox --input " + rec + watch);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("info: seed 99\n"), std::string::npos) << r.out;
+    // 0.5 s and a second's overrun.
+    EXPECT_NE(r.out.find("watch t=1.00 "), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("watch t=2.00 "), std::string::npos) << r.out;
+    r = run("--headless --scene Sandbox --seconds 0.1 --seed 3 --input " + rec);
+    EXPECT_NE(r.out.find("info: seed 3\n"), std::string::npos) << r.out;
+}
