@@ -2,6 +2,10 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+#include <csignal>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,9 +21,27 @@ std::optional<std::vector<std::optional<std::string>>> runInChildProcesses(
     constexpr std::size_t kMaxAnswer = 4096;
     std::vector<std::optional<std::string>> results(count);
     std::map<pid_t, std::pair<std::size_t, int>> running;  // child: its job and its pipe
+    // With SIGCHLD ignored the system reaps children itself and wait() finds none: the children
+    // are waited for here with the default disposition, and the caller's is restored after.
+    struct sigaction ours {}, callers {};
+    ours.sa_handler = SIG_DFL;
+    sigemptyset(&ours.sa_mask);
+    ::sigaction(SIGCHLD, &ours, &callers);
+    struct Restore {
+        struct sigaction& old;
+        ~Restore() { ::sigaction(SIGCHLD, &old, nullptr); }
+    } restore{callers};
+    const pid_t parent = ::getpid();
     auto collectOne = [&] {
         int status = 0;
-        const pid_t pid = ::wait(&status);
+        pid_t pid;
+        do pid = ::waitpid(-1, &status, 0);
+        while (pid < 0 && errno == EINTR);
+        if (pid < 0) {
+            // No child left to wait for (reaped elsewhere): what they wrote is still read.
+            status = 1 << 8;
+            pid = running.begin()->first;
+        }
         auto it = running.find(pid);
         if (it == running.end()) return;
         std::string answer;
@@ -48,6 +70,11 @@ std::optional<std::vector<std::optional<std::string>>> runInChildProcesses(
             std::fflush(stdout);  // or the child would print the parent's pending output again
             const pid_t pid = ::fork();
             if (pid == 0) {
+#ifdef __linux__
+                // Children die with the parent; one whose parent is already gone stops at once.
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
+                if (::getppid() != parent) ::_exit(1);
                 ::close(fds[0]);
                 const std::string answer = work(job).substr(0, kMaxAnswer);
                 std::size_t done = 0;

@@ -259,11 +259,12 @@ struct TrialResult {
 };
 
 TrialResult playTrial(const Choices& c, const std::string& level, Difficulty d,
-                      std::uint64_t seed) {
+                      std::uint64_t seed, const std::vector<std::string>& assetRoots) {
     Log::setEchoToStderr(false);
     RuntimeOptions o;
     o.seeded = true;
     o.seed = seed;
+    o.assetRoots = assetRoots;
     Runtime rt(o);
     Choices one = c;
     one.autoplay = true;
@@ -300,7 +301,15 @@ int runTrials(const Choices& c, const CommandLine& cmd) {
         std::vector<TrialResult> results;
     };
     std::vector<Row> rows;
-    Assets::setRoots({buildsettings::sourceAssetDir, buildsettings::generatedAssetDir});
+    // Every trial reads the assets the run was given.
+    const std::vector<std::string> roots =
+        cmd.assets.empty()
+            ? std::vector<std::string>{buildsettings::sourceAssetDir, buildsettings::generatedAssetDir}
+            : std::vector<std::string>{cmd.assets};
+    if (std::string why; !Assets::setRoots(roots, &why)) {
+        std::fprintf(stderr, "error: --assets: %s\n", why.c_str());
+        return 1;
+    }
     for (const char* level : kLevels) {
         if (!c.level.empty() && c.level != level) continue;
         if (c.level.empty() && !Assets::exists(std::string("scenes/") + level + ".json")) continue;
@@ -328,7 +337,7 @@ int runTrials(const Choices& c, const CommandLine& cmd) {
         jobs.size(), c.jobs,
         [&](std::size_t i) {
             const Row& row = rows[jobs[i].row];
-            const TrialResult r = playTrial(c, row.level, row.difficulty, jobs[i].seed);
+            const TrialResult r = playTrial(c, row.level, row.difficulty, jobs[i].seed, roots);
             char out[128];
             std::snprintf(out, sizeof out, "%d %d %.3f %.3f", r.won, r.died, r.seconds,
                           static_cast<double>(r.healthLost));

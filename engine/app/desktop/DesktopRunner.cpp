@@ -14,9 +14,14 @@
 // fit the display; the input model drops all but touches, the left mouse button (finger 0)
 // and the back key.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <string>
 
@@ -118,6 +123,48 @@ float stickPart(Sint16 raw) {
     return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
 }
 
+// Xlib's own answer to an error is to print it and end the process there, mid-frame. A window
+// destroyed under the game (its X window gone) ends the run with a clear line instead; a lost
+// connection to the display, after which nothing can be drawn, ends it at once with one. The
+// calls go through the library SDL has loaded, so the game does not link it itself.
+namespace xerrors {
+std::atomic<unsigned long> watched{0};  // the X window of the game's window
+std::atomic<bool> lost{false};
+std::atomic<int> reported{0};
+
+int onError(::Display*, XErrorEvent* e) {
+    if (e->resourceid == watched.load() && (e->error_code == BadWindow || e->error_code == BadDrawable))
+        lost = true;
+    else if (reported.fetch_add(1) < 3)
+        Log::warning("X error ", static_cast<int>(e->error_code), " (request ",
+                     static_cast<int>(e->request_code), ") ignored");
+    return 0;
+}
+
+int onIOError(::Display*) {
+    static const char line[] =
+        "error: the connection to the display was lost; the game ends (progress is saved as it "
+        "is made)\n";
+    if (::write(STDERR_FILENO, line, sizeof line - 1) < 0) {
+    }
+    ::_exit(1);
+}
+
+void catchFor(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    void* lib = ::dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!lib) return;
+    watched = static_cast<unsigned long>(info.info.x11.window);
+    using SetError = XErrorHandler (*)(XErrorHandler);
+    using SetIOError = XIOErrorHandler (*)(XIOErrorHandler);
+    if (auto set = reinterpret_cast<SetError>(::dlsym(lib, "XSetErrorHandler"))) set(onError);
+    if (auto set = reinterpret_cast<SetIOError>(::dlsym(lib, "XSetIOErrorHandler"))) set(onIOError);
+    ::dlclose(lib);  // still loaded: SDL holds it
+}
+}  // namespace xerrors
+
 class Desktop {
   public:
     Desktop(Runtime& rt, const CommandLine& cmd) : rt_(rt), cmd_(cmd), shots_(cmd.screenshots) {}
@@ -206,6 +253,7 @@ bool Desktop::open(const AppInfo& info) {
         return false;
     }
     renderer_ = Renderer::attach(rt_);
+    xerrors::catchFor(window_);
     updateSize();
     SDL_DisplayMode mode;
     if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0)
@@ -473,6 +521,10 @@ void Desktop::run(const std::function<void()>& perFrame) {
     while (!quit_ && !rt_.quitRequested() && !timeUp()) {
         SDL_Event e;
         while (SDL_PollEvent(&e)) handle(e);
+        if (xerrors::lost) {
+            std::fprintf(stderr, "error: the game's window was destroyed; the game ends\n");
+            break;
+        }
         if (quit_) break;
         applySwapInterval();
         updateCapture();
