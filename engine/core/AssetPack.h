@@ -20,6 +20,7 @@ class AssetPack {
 
     const std::string& file() const { return file_; }
     bool contains(const std::string& name) const { return names_.count(name) != 0; }
+    const std::unordered_set<std::string>& names() const { return names_; }
     // A stream over one entry (close it with SDL_RWclose), or null when the entry is missing.
     SDL_RWops* openEntry(const std::string& name) const;
 
