@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ads/AdsService.h"
 #include "engine/app/InputRecorder.h"
 #include "engine/app/InputScript.h"
@@ -130,6 +132,21 @@ TEST_F(Autoplay, TheSameSeedTellsTheSameRunAndItsRecordingReplaysToTheSameLines)
     // recording's own end, in unscaled time.
     const Outcome other = run("--headless --events --fps 20 --input " + recording, "timeout -k 5 120");
     EXPECT_TRUE(other.status == 0 || other.status == 1 || other.status == 3) << other.out;
+
+    // Paused in the level (P, once the first book is taken), game time stops for good; the
+    // replay still ends, unfinished.
+    double inLevel = -1;
+    for (const std::string& line : told)
+        if (line.find(" book 1/8") != std::string::npos) inLevel = std::stod(line.substr(line.find("t=") + 2));
+    ASSERT_GT(inLevel, 0) << first.out;
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(recording));
+    doc["events"].push_back({{"t", inLevel + 0.5}, {"key", "down"}, {"name", "P"}});
+    doc["events"].push_back({{"t", inLevel + 0.6}, {"key", "up"}, {"name", "P"}});
+    const std::string paused = (dir / "paused.json").string();
+    std::ofstream(paused) << doc.dump();
+    const Outcome stopped = run("--headless --events --input " + paused, "timeout -k 5 120");
+    EXPECT_EQ(stopped.status, 3) << stopped.out;
+    EXPECT_LT(stopped.told().size(), told.size()) << stopped.out;
 }
 
 TEST_F(Autoplay, BadOptionsGiveOneClearLineAndStatusTwo) {
