@@ -116,6 +116,12 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
         std::printf("%s\n", usage.c_str());
         return 0;
     }
+    // For this run only: a program may run more than one (tests do).
+    struct Threshold {
+        LogLevel before = Log::threshold();
+        ~Threshold() { Log::setThreshold(before); }
+    } threshold;
+    if (cmd.logLevel) Log::setThreshold(*cmd.logLevel);
     if (game.runInstead)
         if (std::optional<int> status = game.runInstead(cmd)) return *status;
 

@@ -18,6 +18,7 @@ std::string CommandLine::usage(const std::string& more) {
         "                [--watch PATH.Component.field]... [--set PATH.Component.field=VALUE]...\n"
         "                [--screenshot FILE.png --at SECONDS]... [--render-scale 0.25..1|auto]\n"
         "                [--profile desktop|phone] [--size WIDTHxHEIGHT]";
+    text += "\n                [--log-level debug|info|warning|error]";
     if (!more.empty()) text += "\n" + more;
     return text;
 }
@@ -143,6 +144,13 @@ bool CommandLine::parse(const std::vector<std::string>& args, CommandLine& out, 
             if (x == std::string::npos || !part(v.substr(0, x), out.width) ||
                 !part(v.substr(x + 1), out.height)) {
                 error = "--size needs WIDTHxHEIGHT, each from 16 to 8192 pixels, got \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--log-level") {
+            if (!value(v)) return false;
+            out.logLevel = Log::levelNamed(v);
+            if (!out.logLevel) {
+                error = "--log-level needs debug, info, warning or error, got \"" + v + "\"";
                 return false;
             }
         } else if (a == "--screenshot") {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 struct Screenshot {
@@ -33,6 +35,8 @@ struct CommandLine {
     std::string profile;  // --profile desktop|phone (see Profile.h); empty: desktop
     // --size WxH: the window's (or the offscreen frame's) size in pixels; 0 for the default.
     int width = 0, height = 0;
+    // --log-level debug|info|warning|error: the least a line must be to be written.
+    std::optional<LogLevel> logLevel;
     bool help = false;
 
     // False with a one-line message in error when the arguments are not understood.

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <utility>
 
@@ -10,16 +11,47 @@ struct LogState {
     std::vector<std::pair<int, Log::Sink>> sinks;
     int nextId = 1;
     bool echo = true;
+    std::atomic<LogLevel> threshold{LogLevel::Info};
 };
 LogState& state() {
     static LogState s;
     return s;
 }
+constexpr LogLevel kLevels[] = {LogLevel::Debug, LogLevel::Info, LogLevel::Warning,
+                                LogLevel::Error};
 }  // namespace
+
+const char* Log::name(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "info";
+}
+
+std::optional<LogLevel> Log::levelNamed(const std::string& name) {
+    for (LogLevel l : kLevels)
+        if (name == Log::name(l)) return l;
+    return std::nullopt;
+}
+
+void Log::setThreshold(LogLevel level) {
+    state().threshold = level;
+}
+LogLevel Log::threshold() {
+    return state().threshold;
+}
 
 void Log::write(LogLevel level, const std::string& text) {
     auto& s = state();
-    if (s.echo) std::fprintf(stderr, "%s: %s\n", level == LogLevel::Info ? "info" : "warning", text.c_str());
+    if (!enabled(level)) return;
+    if (s.echo) std::fprintf(stderr, "%s: %s\n", name(level), text.c_str());
     const LogLine line{level, text};
     // Copy: a sink may remove itself while being called.
     auto sinks = s.sinks;
@@ -39,6 +71,16 @@ void Log::removeSink(int id) {
 
 void Log::setEchoToStderr(bool on) { state().echo = on; }
 
+bool WarnOnce::first(const std::string& key) {
+    if (warned(key)) return false;
+    keys_.push_back(key);
+    return true;
+}
+
+bool WarnOnce::warned(const std::string& key) const {
+    return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
+
 LogCapture::LogCapture() : id_(Log::addSink([this](const LogLine& l) { lines_.push_back(l); })) {}
 LogCapture::~LogCapture() { Log::removeSink(id_); }
 
@@ -54,8 +96,9 @@ int LogCapture::count(const std::string& text) const {
 }
 
 int LogCapture::warningCount() const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                          [](const LogLine& l) { return l.level == LogLevel::Warning; }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [](const LogLine& l) {
+        return l.level >= LogLevel::Warning;
+    }));
 }
 
 }  // namespace engine

@@ -29,9 +29,7 @@ PlayMusic* tensionSound(const engine::Ref<engine::GameObject>& holder) {
 }  // namespace
 
 void PlayerHealth::warnOnce(unsigned bit, const char* what) {
-    if (warned_ & bit) return;
-    warned_ |= bit;
-    engine::Log::warning("PlayerHealth on \"", gameObject().name(), "\": ", what);
+    warned_.warning(std::to_string(bit), "PlayerHealth on \"", gameObject().name(), "\": ", what);
 }
 
 void PlayerHealth::start() {

@@ -94,7 +94,7 @@ class PlayerHealth : public engine::Component {
   private:
     void setOverlayAlpha(float a);
     void warnOnce(unsigned bit, const char* what);
-    unsigned warned_ = 0;
+    engine::WarnOnce warned_;
 };
 
 }  // namespace game

@@ -31,9 +31,7 @@ void playAt(const engine::AudioClipRef& clip, const Vec3& where) {
 }  // namespace
 
 void NPCMovement::warnOnce(unsigned bit, const std::string& what) {
-    if (warned_ & bit) return;
-    warned_ |= bit;
-    engine::Log::warning("NPCMovement on \"", gameObject().name(), "\": ", what);
+    warned_.warning(std::to_string(bit), "NPCMovement on \"", gameObject().name(), "\": ", what);
 }
 
 bool NPCMovement::warnMissing(const engine::Ref<engine::Transform>& ref, unsigned bit,

@@ -121,7 +121,7 @@ class NPCMovement : public engine::Component {
     bool warnMissing(const engine::Ref<engine::Transform>& ref, unsigned bit, const char* field);
     void warnOnce(unsigned bit, const std::string& what);
 
-    unsigned warned_ = 0;
+    engine::WarnOnce warned_;
     bool repeating_ = false;     // the repeating teleport was begun
     float repeatInterval_ = 0;   // seconds; 0 = off
     double nextTeleportAt_ = 0;  // game time of the next repeating teleport

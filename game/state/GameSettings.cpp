@@ -1,7 +1,6 @@
 #include "game/state/GameSettings.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -12,15 +11,14 @@ namespace game::settings {
 namespace {
 // Settings are read every frame: a bad stored value is reported once per key and store.
 void warnOnce(const Setting& s, std::int32_t stored, const std::string& usedInstead) {
-    static std::set<std::string> warned;
+    static engine::WarnOnce warned;
     static const engine::PreferenceStore* of = nullptr;
     if (of != &engine::Prefs::store()) {
         of = &engine::Prefs::store();
-        warned.clear();
+        warned.reset();
     }
-    if (!warned.insert(s.key).second) return;
-    engine::Log::warning("Setting \"", s.key, "\" holds ", stored, ", outside ", s.min, "..", s.max,
-                         "; using ", usedInstead);
+    warned.warning(s.key, "Setting \"", s.key, "\" holds ", stored, ", outside ", s.min, "..",
+                   s.max, "; using ", usedInstead);
 }
 }  // namespace
 
