@@ -117,8 +117,8 @@ struct Autoplayer::Eyes {
     bool ready() const {
         return player && stick && walk && keys && books && follow && area && health;
     }
-    int keyCount() const { return static_cast<int>(keys->keys); }
-    int bookCount() const { return static_cast<int>(books->counter); }
+    int keyCount() const { return keys->keys; }
+    int bookCount() const { return books->counter; }
     Vec3 position() const { return player->transform().position(); }
     float yaw() const { return yawOf(player->transform().forward()); }
     float bearing(const Vec3& to) const { return wrap(yawOf(to - position()) - yaw()); }

@@ -38,7 +38,8 @@ struct PlayReport::Watch {
     Ref<PlayerHealth> health;
     Ref<NPCMovement> vorrelle;
     std::vector<std::pair<Ref<GameObject>, std::string>> doors;  // and the tag they had
-    float lastKeys = 0, lastBooks = 0, lastHealth = 100, lowest = 100;
+    int lastKeys = 0, lastBooks = 0;
+    float lastHealth = 100, lowest = 100;
     bool draining = false, dead = false, near = false, far = false;
     double lastLoss = 0;
     int points = 0;
@@ -102,12 +103,12 @@ void PlayReport::watchLevel(World& w) {
     const double now = Time::time();
     summary_.seconds = now - start_;
     if (k.keys && k.keys->keys > k.lastKeys) {
-        summary_.keys += static_cast<int>(std::lround(k.keys->keys - k.lastKeys));
+        summary_.keys += k.keys->keys - k.lastKeys;
         say("key " + std::to_string(summary_.keys) + "/" + std::to_string(summary_.keysInLevel));
     }
     if (k.keys) k.lastKeys = k.keys->keys;
     if (k.books && k.books->counter > k.lastBooks) {
-        summary_.books += static_cast<int>(std::lround(k.books->counter - k.lastBooks));
+        summary_.books += k.books->counter - k.lastBooks;
         say("book " + std::to_string(summary_.books) + "/" + std::to_string(summary_.booksInLevel));
     }
     if (k.books) k.lastBooks = k.books->counter;

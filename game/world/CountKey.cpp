@@ -12,8 +12,7 @@ void CountKey::update() {
     auto* image = getComponent<engine::Image>();
     if (!image) return;
     const engine::TextureRef* digits[] = {&zero, &one, &two, &tree, &four, &five, &six};
-    for (int n = 0; n < 7; ++n)
-        if (keys == static_cast<float>(n)) image->sprite = *digits[n];
+    if (keys >= 0 && keys < 7) image->sprite = *digits[keys];
 }
 
 ENGINE_COMPONENT(CountKey)

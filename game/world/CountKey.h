@@ -8,12 +8,12 @@ namespace game {
 // digits up to six, so seven or more keys keep showing six.
 class CountKey : public engine::Component {
   public:
-    float keys = 0;  // always a whole number
+    int keys = 0;
     engine::TextureRef zero, one, two, tree, four, five, six;
 
-    void countUpKey() { keys += 1.0f; }
+    void countUpKey() { ++keys; }
     // Called only while keys is above 0 (the doors check first).
-    void countDownKey() { keys -= 1.0f; }
+    void countDownKey() { --keys; }
 
     void awake() override;
     void update() override;

@@ -21,7 +21,7 @@ void Counter::countUp() {
     for (int n = 0; n < 8; ++n) {
         if (image->sprite != *digits[n]) continue;
         image->sprite = *digits[n + 1];
-        counter += 1.0f;
+        ++counter;
         if (n == 7) setShown(wellDoneText, true);
         return;
     }

@@ -9,10 +9,10 @@ namespace game {
 class Counter : public engine::Component {
   public:
     engine::TextureRef zero, one, two, tree, four, five, six, seven, eight;
-    float counter = 0;  // 0..8, always a whole number
+    int counter = 0;  // 0..8
     engine::Ref<engine::GameObject> wellDoneText;
 
-    static constexpr float kAllBooks = 8;
+    static constexpr int kAllBooks = 8;
 
     void countUp();
 

@@ -77,7 +77,7 @@ void OpenDoor::interact(engine::GameObject& door) {
             auto* keys =
                 scriptHolderKeyCounter ? scriptHolderKeyCounter->getComponent<CountKey>() : nullptr;
             if (!keys) engine::Log::warning(kWho, ": scriptHolderKeyCounter has no CountKey");
-            if (keys && keys->keys > 0.0f) {
+            if (keys && keys->keys > 0) {
                 keys->countDownKey();
                 playCueAt(*this, this->*row->sound);
                 playClip(door, row->clip, kWho);

@@ -36,7 +36,7 @@ class OpenDoor : public engine::Component {
     engine::Ref<engine::GameObject> vorrelleEnd;
 
     static constexpr float kReach = 3.0f;           // length of the interaction ray
-    static constexpr float kBooksNeeded = 8.0f;     // the final door opens at exactly this many
+    static constexpr int kBooksNeeded = 8;          // the final door opens at exactly this many
     static constexpr double kMessageSeconds = 3.0;  // how long a door message stays up
     static constexpr double kEndDelay = 2.0;        // final door touched → end set piece
     static constexpr double kSuccessDelay = 3.0;    // end set piece → success message

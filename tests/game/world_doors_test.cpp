@@ -105,10 +105,10 @@ struct Doors : ::testing::Test {
 TEST_F(Doors, EachTagDoesWhatItsRowSays) {
     struct Case {
         const char* tag;
-        float keys, books;
+        int keys, books;
         const char* clip;   // played on the door, or none
         const char* sound;  // the one sound heard, or none
-        float keysAfter;
+        int keysAfter;
         const char* message;  // the message shown, or none
         bool ends;
     };
@@ -131,8 +131,8 @@ TEST_F(Doors, EachTagDoesWhatItsRowSays) {
         {"Gate", 1, 8, nullptr, nullptr, 1, nullptr, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.tag) + " keys " + std::to_string(int(c.keys)) + " books " +
-                     std::to_string(int(c.books)));
+        SCOPED_TRACE(std::string(c.tag) + " keys " + std::to_string(c.keys) + " books " +
+                     std::to_string(c.books));
         load();
         door().setTag(c.tag);
         keys().keys = c.keys;

@@ -208,7 +208,7 @@ TEST_F(Vault, EveryStagedPieceFiresWhereItStands) {
     ASSERT_TRUE(cryptKey);
     const Vec3 k = cryptKey->findChild("Key")->transform().position();
     auto* keys = at("LevelHud/Keys/Digit")->getComponent<game::CountKey>();
-    const float held = keys->keys;
+    const int held = keys->keys;
     standAt(k.x, kLower, k.z);
     EXPECT_EQ(keys->keys, held + 1);
     EXPECT_EQ(plays("chain_winch"), 1);
