@@ -1,8 +1,8 @@
 #include "game/ads/CheckingGDPR.h"
 
 #include "engine/ads/AdsService.h"
-#include "game/menu/MenuCalls.h"
 #include "game/state/GameNames.h"
+#include "game/state/Shown.h"
 
 namespace game {
 

@@ -2,7 +2,8 @@
 
 #include "engine/ads/AdsService.h"
 #include "engine/audio/Audio.h"
-#include "game/menu/MenuCalls.h"
+#include "game/state/Balance.h"
+#include "game/state/Shown.h"
 
 namespace game {
 using engine::AdEvent;

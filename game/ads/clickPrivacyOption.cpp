@@ -1,6 +1,7 @@
 #include "game/ads/clickPrivacyOption.h"
 
-#include "game/menu/MenuCalls.h"
+#include "game/audio/MenuSounds.h"
+#include "game/state/Shown.h"
 
 namespace game {
 

@@ -21,4 +21,8 @@ class MenuSounds : public engine::Component {
     }
 };
 
+// MenuSounds.buttonClick / diffbuttonClick on the menu sound holder (menus and the ads' dialogs).
+void buttonClick(const engine::Ref<engine::GameObject>& ljudHolder);
+void diffbuttonClick(const engine::Ref<engine::GameObject>& ljudHolder);
+
 }  // namespace game

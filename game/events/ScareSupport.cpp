@@ -36,10 +36,6 @@ void playClip(const engine::Ref<engine::GameObject>& holder, const std::string& 
     if (auto* anim = animationOf(holder, caller)) anim->play(clip);
 }
 
-void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
-
 void remove(const engine::Ref<engine::GameObject>& object) {
     if (object) engine::destroy(*object);
 }

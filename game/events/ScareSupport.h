@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioClip.h"
 #include "game/audio/PlaySounds.h"
+#include "game/state/Shown.h"
 
 namespace engine {
 class Animation;
@@ -32,7 +33,7 @@ engine::Animation* animationOf(const engine::Ref<engine::GameObject>& holder,
 void playClip(const engine::Ref<engine::GameObject>& holder, const std::string& clip,
               std::string_view caller);
 
-void setShown(const engine::Ref<engine::GameObject>& object, bool shown);
+using game::setShown;
 // Removes the object from the scene at the end of the frame; unset or gone: nothing.
 void remove(const engine::Ref<engine::GameObject>& object);
 // Plays a clip once where the component's object stands.

@@ -6,15 +6,9 @@
 #include "game/player/NewJoystickScript.h"
 #include "game/state/GameNames.h"
 #include "game/state/PlayerControls.h"
+#include "game/state/Shown.h"
 
 namespace game {
-namespace {
-
-void setShown(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
-
-}  // namespace
 
 void VorrelleCrawlAttackEnd::start() {
     playerStop = engine::find(objects::MainCamera);

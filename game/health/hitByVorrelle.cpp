@@ -9,13 +9,10 @@
 #include "game/player/NewJoystickScript.h"
 #include "game/state/GameNames.h"
 #include "game/state/PlayerControls.h"
+#include "game/state/Shown.h"
 
 namespace game {
 namespace {
-
-void setShown(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (o) o->setActive(on);
-}
 
 PlaySounds* sounds(const engine::Ref<engine::GameObject>& holder) {
     auto* s = holder ? holder->getComponent<PlaySounds>() : nullptr;

@@ -8,20 +8,11 @@
 #include "engine/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/audio/MenuSounds.h"
 #include "game/state/Balance.h"
+#include "game/state/Shown.h"
 
 namespace game {
-
-inline void show(const engine::Ref<engine::GameObject>& panel) {
-    if (panel) panel->setActive(true);
-}
-inline void hide(const engine::Ref<engine::GameObject>& panel) {
-    if (panel) panel->setActive(false);
-}
-
-// MenuSounds.buttonClick / diffbuttonClick on the menu sound holder.
-void buttonClick(const engine::Ref<engine::GameObject>& ljudHolder);
-void diffbuttonClick(const engine::Ref<engine::GameObject>& ljudHolder);
 
 void setInteractable(std::initializer_list<const engine::Ref<engine::Button>*> buttons, bool on);
 

@@ -8,6 +8,7 @@
 #include "game/player/NewJoystickScript.h"
 #include "game/state/GameNames.h"
 #include "game/state/PlayerControls.h"
+#include "game/state/Shown.h"
 
 namespace game {
 namespace {
@@ -16,10 +17,6 @@ namespace {
 void setAmbient(const engine::Vec3& rgb) {
     const engine::Color now = engine::RenderSettings::ambientColor();
     engine::RenderSettings::setAmbientColor(engine::Color(rgb, now.a));
-}
-
-void setShown(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (o) o->setActive(on);
 }
 
 }  // namespace

@@ -4,13 +4,9 @@
 #include <string_view>
 
 #include "engine/Engine.h"
+#include "game/state/Shown.h"
 
 namespace game {
-
-// Shows or hides an object the scene may have left unset.
-inline void setShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-    if (object) object->setActive(shown);
-}
 
 // Stops a named clip on the holder's animation player.
 void stopClip(const engine::Ref<engine::GameObject>& holder, const std::string& clip,
