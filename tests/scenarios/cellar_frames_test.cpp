@@ -25,24 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 360;
+using testsupport::Frame;
 
-struct Frame {
-    std::vector<std::uint8_t> rgba;  // rows from the bottom up
-    int w = 0, h = 0;
-    float mean(const Rect& r) const {
-        double sum = 0;
-        int n = 0;
-        for (int y = std::max(0, int(r.y)); y < std::min(h, int(r.y + r.height)); ++y)
-            for (int x = std::max(0, int(r.x)); x < std::min(w, int(r.x + r.width)); ++x) {
-                const size_t i = (static_cast<size_t>(y) * w + x) * 4;
-                sum += (rgba[i] + rgba[i + 1] + rgba[i + 2]) / 3.0;
-                ++n;
-            }
-        return n ? static_cast<float>(sum / n) : 0.0f;
-    }
-    float mean() const { return mean(Rect(0, 0, float(w), float(h))); }
-};
+constexpr int kWidth = 640, kHeight = 360;
 
 struct Frames : ::testing::Test {
     ScriptedAds& ads = Ads::install(std::make_unique<ScriptedAds>());
