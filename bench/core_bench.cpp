@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "Baseline.h"
 #include "engine/Engine.h"
+#include "Baseline.h"
 #include "engine/app/Runtime.h"
 #include "engine/core/Assets.h"
 
@@ -13,7 +13,7 @@ using namespace engine;
 
 namespace {
 class Spinner : public Component {
-  public:
+public:
     float angle = 0;
     void update() override { angle += Time::deltaTime(); }
     static void describe(Fields<Spinner>& f) { f.field("angle", &Spinner::angle); }
@@ -21,7 +21,7 @@ class Spinner : public Component {
 ENGINE_COMPONENT(Spinner)
 
 class Pulse : public Component {
-  public:
+public:
     int beats = 0;
     Sequence run() {
         for (;;) {
@@ -50,8 +50,7 @@ void BM_Frame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(w.objectCount());
     // Against a frame of an empty world: what the objects cost beyond the frame itself.
     Runtime empty;
-    bench::ratio(
-        state, "vsEmptyFrame", [&] { rt.step(); }, [&] { empty.step(); });
+    bench::ratio(state, "vsEmptyFrame", [&] { rt.step(); }, [&] { empty.step(); });
 }
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
@@ -63,10 +62,8 @@ void BM_LoadScene2000(benchmark::State& state) {
         std::ofstream f(root / "scenes" / "Big.json");
         f << "{\"objects\": [";
         for (int i = 0; i < 500; ++i) {
-            f << (i ? "," : "") << "{\"name\": \"Block" << i << "\", \"position\": [" << i
-              << ", 0, 0],"
-              << "\"components\": [{\"type\": \"Spinner\", \"angle\": " << i
-              << "}], \"children\": [";
+            f << (i ? "," : "") << "{\"name\": \"Block" << i << "\", \"position\": [" << i << ", 0, 0],"
+              << "\"components\": [{\"type\": \"Spinner\", \"angle\": " << i << "}], \"children\": [";
             for (int j = 0; j < 3; ++j)
                 f << (j ? "," : "") << "{\"name\": \"Part" << j << "\", \"position\": [0, " << j
                   << ", 0], \"rotation\": [0, 90, 0], \"scale\": [1, 2, 1]}";

@@ -118,12 +118,12 @@ int main(int argc, char** argv) {
     Ads::install(std::make_unique<ScriptedAds>());
     const double startResident = residentMb(), startHeap = heapMb();
     const double startOwn = ownMb();
-    std::printf("%-7s %8s %8s %8s %9s %8s %8s %8s %8s %8s %9s %8s\n", "scene", "images", "sounds",
-                "fonts", "heap load", "drawn", "free", "libs", "own", "peak", "resident",
-                "vs start");
-    std::printf("%-7s %8s %8s %8s %9s %7.1fM %7.1fM %7.1fM %7.1fM %8s %8.1fM %8s\n", "(start)", "-",
-                "-", "-", "-", startHeap, heapFreeMb(), libsMb(), startOwn, "-", startResident,
-                "1.00x");
+    std::printf("%-7s %8s %8s %8s %9s %8s %8s %8s %8s %8s %9s %8s\n", "scene", "images",
+                "sounds", "fonts", "heap load", "drawn", "free", "libs", "own", "peak",
+                "resident", "vs start");
+    std::printf("%-7s %8s %8s %8s %9s %7.1fM %7.1fM %7.1fM %7.1fM %8s %8.1fM %8s\n", "(start)",
+                "-", "-", "-", "-", startHeap, heapFreeMb(), libsMb(), startOwn, "-",
+                startResident, "1.00x");
     // The software GPU alone: an empty scene drawn, first with no shader but those the first
     // frames need, then with every variant built and warmed.
     for (const bool warm : {false, true}) {
@@ -174,8 +174,7 @@ int main(int argc, char** argv) {
                 renderer->frameSubmitted();
             }
             peak = std::max(peak, ownMb());
-            if (getenv("XCURVE") && (i < 8 || i % 10 == 0))
-                std::printf("    frame %d own %.1f heap %.1f\n", i, ownMb(), heapMb());
+            if (getenv("XCURVE") && (i < 8 || i % 10 == 0)) std::printf("    frame %d own %.1f heap %.1f\n", i, ownMb(), heapMb());
         }
         const double resident = residentMb(), own = ownMb();
         std::printf(

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "Baseline.h"
+
 #include "engine/Engine.h"
 #include "engine/app/Runtime.h"
 #include "engine/physics/Physics.h"

@@ -83,6 +83,7 @@ int buildLevel(World& w) {
     return shapes;
 }
 
+
 // The frame's time against the same frames drawn in flat colours (no lights, fog or
 // textures), in the same run.
 template <class F>

@@ -2,9 +2,10 @@
 // building the draw list (goal: 0.2 ms or less).
 #include <benchmark/benchmark.h>
 
+#include "Baseline.h"
+
 #include <string>
 
-#include "Baseline.h"
 #include "engine/Engine.h"
 #include "engine/app/Runtime.h"
 #include "engine/render/DrawList2D.h"

@@ -11,12 +11,11 @@
 namespace engine {
 
 const char* adEventName(AdEvent e) {
-    static const char* names[] = {
-        "interstitial ready",       "interstitial load failed", "interstitial show succeeded",
-        "interstitial show failed", "interstitial clicked",     "interstitial opened",
-        "interstitial closed",      "rewarded opened",          "rewarded closed",
-        "rewarded available",       "rewarded unavailable",     "rewarded show failed",
-        "rewarded rewarded",        "rewarded clicked"};
+    static const char* names[] = {"interstitial ready",   "interstitial load failed", "interstitial show succeeded",
+                                  "interstitial show failed", "interstitial clicked", "interstitial opened",
+                                  "interstitial closed",  "rewarded opened",          "rewarded closed",
+                                  "rewarded available",   "rewarded unavailable",     "rewarded show failed",
+                                  "rewarded rewarded",    "rewarded clicked"};
     return names[static_cast<int>(e)];
 }
 
@@ -25,16 +24,14 @@ void AdsService::subscribe(AdEvent event, Component& owner, std::function<void()
 }
 
 void AdsService::unsubscribeAll(const Component& owner) {
-    handlers_.erase(
-        std::remove_if(handlers_.begin(), handlers_.end(),
-                       [&](const Handler& h) { return !h.owner || h.owner.get() == &owner; }),
-        handlers_.end());
+    handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
+                                   [&](const Handler& h) { return !h.owner || h.owner.get() == &owner; }),
+                    handlers_.end());
 }
 
 size_t AdsService::handlerCount(AdEvent event) const {
-    return static_cast<size_t>(
-        std::count_if(handlers_.begin(), handlers_.end(),
-                      [&](const Handler& h) { return h.event == event && h.owner; }));
+    return static_cast<size_t>(std::count_if(handlers_.begin(), handlers_.end(),
+                                             [&](const Handler& h) { return h.event == event && h.owner; }));
 }
 
 void AdsService::post(AdEvent event) {
@@ -50,8 +47,7 @@ void AdsService::deliverQueued() {
     }
     for (AdEvent e : events) {
         // Handlers of destroyed components are dropped; a handler may add or remove others.
-        handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(),
-                                       [](const Handler& h) { return !h.owner; }),
+        handlers_.erase(std::remove_if(handlers_.begin(), handlers_.end(), [](const Handler& h) { return !h.owner; }),
                         handlers_.end());
         std::vector<std::function<void()>> due;
         for (auto& h : handlers_)
@@ -77,7 +73,7 @@ std::unique_ptr<AdsService>& slot() {
 
 // Delivers queued callbacks right after the frame updates, and drives the service's timers.
 class AdsModule : public Module {
-  public:
+public:
     void afterUpdate() override {
         AdsService& s = Ads::service();
         s.tick();
@@ -93,9 +89,7 @@ ENGINE_STARTUP(AdsModule) {
 }
 
 std::function<std::unique_ptr<AdsService>()>& Ads::defaultFactory() {
-    static std::function<std::unique_ptr<AdsService>()> f = [] {
-        return std::make_unique<HouseAds>();
-    };
+    static std::function<std::unique_ptr<AdsService>()> f = [] { return std::make_unique<HouseAds>(); };
     return f;
 }
 
@@ -104,8 +98,6 @@ AdsService& Ads::service() {
     return *slot();
 }
 
-void Ads::setService(std::unique_ptr<AdsService> s) {
-    slot() = std::move(s);
-}
+void Ads::setService(std::unique_ptr<AdsService> s) { slot() = std::move(s); }
 
 }  // namespace engine

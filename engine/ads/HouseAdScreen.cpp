@@ -15,10 +15,8 @@ void HouseAdScreen::begin(HouseAds& ads, bool rewarded) {
     rewarded_ = rewarded;
     shownAt_ = Time::unscaledTime();
     if (smallPrint)
-        smallPrint->setText(
-            std::string("A promotion of this game's own cellars. No personal data is collected") +
-            (ads.consent() ? "; you allowed personalised promotions."
-                           : "; promotions are not personalised."));
+        smallPrint->setText(std::string("A promotion of this game's own cellars. No personal data is collected") +
+                            (ads.consent() ? "; you allowed personalised promotions." : "; promotions are not personalised."));
     update();
 }
 
@@ -34,8 +32,7 @@ void HouseAdScreen::update() {
     if (countdownText) {
         const int secs = static_cast<int>(std::ceil(std::max(0.0, left)));
         countdownText->setText(ready ? (rewarded_ ? "Reward earned" : "")
-                                     : (rewarded_ ? "Reward in " : "Close in ") +
-                                           std::to_string(secs));
+                                     : (rewarded_ ? "Reward in " : "Close in ") + std::to_string(secs));
     }
 }
 
@@ -56,8 +53,7 @@ bool PrefabAdPresenter::present(HouseAds& ads, bool rewarded) {
     World* world = World::current();
     if (!world) return false;
     SceneBuilder builder(*world);
-    GameObject* root = builder.instantiate(rewarded ? ads.settings().rewardedPrefab
-                                                    : ads.settings().interstitialPrefab);
+    GameObject* root = builder.instantiate(rewarded ? ads.settings().rewardedPrefab : ads.settings().interstitialPrefab);
     if (!root) return false;
     auto* screen = root->getComponent<HouseAdScreen>();
     if (!screen) {

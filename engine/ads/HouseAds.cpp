@@ -33,34 +33,21 @@ HouseAdsSettings HouseAdsSettings::load() {
             if (v.is_number() && v.get<double>() >= lo && v.get<double>() <= hi)
                 out = v.get<double>();
             else
-                Log::warning("settings/ads.json: \"", k, "\" must be a number from ", lo, " to ",
-                             hi);
+                Log::warning("settings/ads.json: \"", k, "\" must be a number from ", lo, " to ", hi);
         };
-        if (k == "preloadSeconds")
-            number(s.preloadSeconds, 0, 600);
-        else if (k == "fillRate")
-            number(s.fillRate, 0, 1);
-        else if (k == "closeDelaySeconds")
-            number(s.closeDelaySeconds, 0, 600);
-        else if (k == "rewardedSeconds")
-            number(s.rewardedSeconds, 0, 600);
+        if (k == "preloadSeconds") number(s.preloadSeconds, 0, 600);
+        else if (k == "fillRate") number(s.fillRate, 0, 1);
+        else if (k == "closeDelaySeconds") number(s.closeDelaySeconds, 0, 600);
+        else if (k == "rewardedSeconds") number(s.rewardedSeconds, 0, 600);
         else if (k == "failure") {
             const std::string f = v.is_string() ? v.get<std::string>() : "";
-            if (f == "none")
-                s.failure = Failure::None;
-            else if (f == "load")
-                s.failure = Failure::Load;
-            else if (f == "show")
-                s.failure = Failure::Show;
-            else
-                Log::warning(
-                    "settings/ads.json: \"failure\" must be \"none\", \"load\" or \"show\"");
-        } else if (k == "interstitialPrefab" && v.is_string())
-            s.interstitialPrefab = v.get<std::string>();
-        else if (k == "rewardedPrefab" && v.is_string())
-            s.rewardedPrefab = v.get<std::string>();
-        else
-            Log::warning("settings/ads.json: unknown setting \"", k, "\"");
+            if (f == "none") s.failure = Failure::None;
+            else if (f == "load") s.failure = Failure::Load;
+            else if (f == "show") s.failure = Failure::Show;
+            else Log::warning("settings/ads.json: \"failure\" must be \"none\", \"load\" or \"show\"");
+        } else if (k == "interstitialPrefab" && v.is_string()) s.interstitialPrefab = v.get<std::string>();
+        else if (k == "rewardedPrefab" && v.is_string()) s.rewardedPrefab = v.get<std::string>();
+        else Log::warning("settings/ads.json: unknown setting \"", k, "\"");
     }
     return s;
 }
@@ -83,8 +70,7 @@ void HouseAds::initialise(const std::string& appKey) {
 bool HouseAds::roll() {
     if (settings_.fillRate >= 1.0) return true;
     if (settings_.fillRate <= 0.0) return false;
-    const double x =
-        static_cast<double>((++rolls_ * 0x9E3779B97F4A7C15ull) >> 11) / 9007199254740992.0;
+    const double x = static_cast<double>((++rolls_ * 0x9E3779B97F4A7C15ull) >> 11) / 9007199254740992.0;
     return x < settings_.fillRate;
 }
 
@@ -93,9 +79,7 @@ void HouseAds::loadInterstitial() {
     interstitialDue_ = Time::unscaledTime() + settings_.preloadSeconds;
 }
 
-void HouseAds::startRewardedLoad() {
-    rewardedDue_ = Time::unscaledTime() + settings_.preloadSeconds;
-}
+void HouseAds::startRewardedLoad() { rewardedDue_ = Time::unscaledTime() + settings_.preloadSeconds; }
 
 void HouseAds::tick() {
     const double now = Time::unscaledTime() + 1e-9;
@@ -116,8 +100,8 @@ void HouseAds::tick() {
 }
 
 void HouseAds::showInterstitial() {
-    if (!interstitialReady_ || showing() || settings_.failure == HouseAdsSettings::Failure::Show ||
-        !presenter_ || !presenter_->present(*this, false)) {
+    if (!interstitialReady_ || showing() || settings_.failure == HouseAdsSettings::Failure::Show || !presenter_ ||
+        !presenter_->present(*this, false)) {
         interstitialReady_ = false;
         post(AdEvent::InterstitialShowFailed);
         return;
@@ -129,8 +113,8 @@ void HouseAds::showInterstitial() {
 }
 
 void HouseAds::showRewardedVideo() {
-    if (!rewardedReady_ || showing() || settings_.failure == HouseAdsSettings::Failure::Show ||
-        !presenter_ || !presenter_->present(*this, true)) {
+    if (!rewardedReady_ || showing() || settings_.failure == HouseAdsSettings::Failure::Show || !presenter_ ||
+        !presenter_->present(*this, true)) {
         rewardedReady_ = false;
         post(AdEvent::RewardedShowFailed);
         startRewardedLoad();

@@ -99,14 +99,12 @@ bool probe(const std::string& data, int& channels, int& rate, std::int64_t& fram
     // Uncompressed samples take a byte or more each: a header that claims more than the file
     // holds is lying, and the length it gives is cut to what can be there.
     const int sub = info.format & SF_FORMAT_SUBMASK;
-    const bool plain =
-        (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_FLAC &&
-        (sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_16 ||
-         sub == SF_FORMAT_PCM_24 || sub == SF_FORMAT_PCM_32 || sub == SF_FORMAT_FLOAT ||
-         sub == SF_FORMAT_DOUBLE || sub == SF_FORMAT_ULAW || sub == SF_FORMAT_ALAW);
+    const bool plain = (info.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_FLAC &&
+                       (sub == SF_FORMAT_PCM_S8 || sub == SF_FORMAT_PCM_U8 || sub == SF_FORMAT_PCM_16 ||
+                        sub == SF_FORMAT_PCM_24 || sub == SF_FORMAT_PCM_32 || sub == SF_FORMAT_FLOAT ||
+                        sub == SF_FORMAT_DOUBLE || sub == SF_FORMAT_ULAW || sub == SF_FORMAT_ALAW);
     if (plain)
-        frames =
-            std::min<std::int64_t>(frames, static_cast<std::int64_t>(data.size()) / info.channels);
+        frames = std::min<std::int64_t>(frames, static_cast<std::int64_t>(data.size()) / info.channels);
     return true;
 }
 
@@ -123,12 +121,10 @@ bool decode(const std::string& data, std::vector<std::int16_t>& out, int& channe
     std::vector<std::int16_t> block(4096 * static_cast<size_t>(info.channels));
     // The buffer grows with what is decoded, never to what the header claims, and stops at the
     // longest sound the game takes.
-    const std::int64_t most =
-        std::min<std::int64_t>(std::max<sf_count_t>(info.frames, 0), AudioClip::kMaxFrames);
+    const std::int64_t most = std::min<std::int64_t>(std::max<sf_count_t>(info.frames, 0), AudioClip::kMaxFrames);
     std::int64_t read = 0;
     sf_count_t got;
-    while (read < most &&
-           (got = sf_readf_short(sf, block.data(), std::min<sf_count_t>(4096, most - read))) > 0) {
+    while (read < most && (got = sf_readf_short(sf, block.data(), std::min<sf_count_t>(4096, most - read))) > 0) {
         raw.insert(raw.end(), block.begin(), block.begin() + got * info.channels);
         read += got;
     }

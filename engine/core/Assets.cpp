@@ -62,9 +62,7 @@ bool Assets::setRoots(std::vector<std::string> roots, std::string* error) {
     rootList() = std::move(roots);
     return ok;
 }
-const std::vector<std::string>& Assets::roots() {
-    return rootList();
-}
+const std::vector<std::string>& Assets::roots() { return rootList(); }
 
 bool Assets::isSafeName(const std::string& name) {
     if (name.empty() || name[0] == '/' || name.find('\\') != std::string::npos) return false;

@@ -69,9 +69,7 @@ void Log::removeSink(int id) {
     v.erase(std::remove_if(v.begin(), v.end(), [id](auto& p) { return p.first == id; }), v.end());
 }
 
-void Log::setEchoToStderr(bool on) {
-    state().echo = on;
-}
+void Log::setEchoToStderr(bool on) { state().echo = on; }
 
 bool WarnOnce::first(const std::string& key) {
     if (warned(key)) return false;
@@ -84,9 +82,7 @@ bool WarnOnce::warned(const std::string& key) const {
 }
 
 LogCapture::LogCapture() : id_(Log::addSink([this](const LogLine& l) { lines_.push_back(l); })) {}
-LogCapture::~LogCapture() {
-    Log::removeSink(id_);
-}
+LogCapture::~LogCapture() { Log::removeSink(id_); }
 
 bool LogCapture::contains(const std::string& text, LogLevel level) const {
     return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {

@@ -40,17 +40,14 @@ Quat lookRotation(const Vec3& forward, const Vec3& up) {
     Vec3 f = normalizedOrZero(forward);
     if (f == Vec3(0)) return kIdentityQuat;
     Vec3 r = glm::cross(up, f);
-    if (sqrMagnitude(r) < 1e-10f)
-        r = glm::cross(Vec3(0, 0, 1) == f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), f);
+    if (sqrMagnitude(r) < 1e-10f) r = glm::cross(Vec3(0, 0, 1) == f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), f);
     r = glm::normalize(r);
     const Vec3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f);  // columns: right, up, forward
     return glm::normalize(glm::quat_cast(m));
 }
 
-Quat slerp(const Quat& a, const Quat& b, float t) {
-    return glm::normalize(glm::slerp(a, b, clamp01(t)));
-}
+Quat slerp(const Quat& a, const Quat& b, float t) { return glm::normalize(glm::slerp(a, b, clamp01(t))); }
 
 float angleBetween(const Quat& a, const Quat& b) {
     const float d = std::min(std::abs(glm::dot(glm::normalize(a), glm::normalize(b))), 1.0f);

@@ -67,8 +67,7 @@ namespace {
 bool decodeEntry(const std::string& line, std::string& key, std::int32_t& value) {
     if (line.size() < 4 || line[0] != '"') return false;
     const size_t close = line.find('"', 1);
-    if (close == std::string::npos || close + 2 > line.size() || line[close + 1] != ' ')
-        return false;
+    if (close == std::string::npos || close + 2 > line.size() || line[close + 1] != ' ') return false;
     if (!unescapeKey(line.substr(1, close - 1), key)) return false;
     const std::string num = line.substr(close + 2);
     char* end = nullptr;
@@ -139,9 +138,7 @@ PreferenceStore::PreferenceStore(std::string path) : path_(std::move(path)) {
     if (!path_.empty()) load();
 }
 
-PreferenceStore::~PreferenceStore() {
-    platform::unlockFile(lock_);
-}
+PreferenceStore::~PreferenceStore() { platform::unlockFile(lock_); }
 
 bool PreferenceStore::usablePath(const std::string& path, std::string& reason) {
     std::error_code ec;
@@ -191,8 +188,7 @@ void PreferenceStore::load() {
         if (busy) {
             usable_ = false;
             problem_ = "Another copy of the game is running: progress made here is not saved";
-            Log::warning("Preference file ", path_,
-                         " is in use by another copy of the game; "
+            Log::warning("Preference file ", path_, " is in use by another copy of the game; "
                          "preferences are read from it but changes are kept in memory only");
         } else if (lock_ < 0) {
             // A folder that takes no lock file (read-only, no locks): saving is tried all the
@@ -234,8 +230,7 @@ void PreferenceStore::load() {
         return;
     }
     if (!usable_) {
-        Log::warning("Preference file ", path_,
-                     " is damaged; another copy of the game holds it, so it is left alone");
+        Log::warning("Preference file ", path_, " is damaged; another copy of the game holds it, so it is left alone");
         return;
     }
     // Nothing in it could be read: keep it for inspection; never delete it.
@@ -244,8 +239,8 @@ void PreferenceStore::load() {
     for (int i = 1; fs::exists(aside, ec); ++i) aside = target + ".damaged." + std::to_string(i);
     fs::rename(target, aside, ec);
     if (ec)
-        Log::warning("Preference file ", path_, " is damaged and could not be moved aside (",
-                     ec.message(), "); starting with empty preferences");
+        Log::warning("Preference file ", path_, " is damaged and could not be moved aside (", ec.message(),
+                     "); starting with empty preferences");
     else
         Log::warning("Preference file ", path_, " is damaged; moved it to ", aside,
                      " and started with empty preferences");
@@ -256,9 +251,7 @@ std::int32_t PreferenceStore::getInt(const std::string& key) const {
     return it == values_.end() ? 0 : it->second;
 }
 
-bool PreferenceStore::hasKey(const std::string& key) const {
-    return values_.count(key) != 0;
-}
+bool PreferenceStore::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
 void PreferenceStore::setInt(const std::string& key, std::int32_t value) {
     auto [it, inserted] = values_.try_emplace(key, value);
@@ -295,9 +288,7 @@ std::unique_ptr<PreferenceStore>& current() {
 }
 }  // namespace
 
-PreferenceStore& Prefs::store() {
-    return *current();
-}
+PreferenceStore& Prefs::store() { return *current(); }
 void Prefs::open(const std::string& path) {
     // The old store lets go of its file's lock before the new one takes it.
     if (current()) current()->closeFile();

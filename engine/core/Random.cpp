@@ -37,26 +37,17 @@ Generator& gen() {
 }
 }  // namespace
 
-void Random::seed(std::uint64_t s) {
-    gen().seed(s);
-}
-std::uint32_t Random::nextU32() {
-    return gen().next();
-}
+void Random::seed(std::uint64_t s) { gen().seed(s); }
+std::uint32_t Random::nextU32() { return gen().next(); }
 
-float Random::value() {
-    return static_cast<float>(static_cast<double>(gen().next()) / 4294967295.0);
-}
+float Random::value() { return static_cast<float>(static_cast<double>(gen().next()) / 4294967295.0); }
 
-float Random::range(float lo, float hi) {
-    return lo + (hi - lo) * value();
-}
+float Random::range(float lo, float hi) { return lo + (hi - lo) * value(); }
 
 int Random::range(int lo, int hi) {
     if (hi <= lo) return lo;
     const std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(hi) - lo);
-    return static_cast<int>(
-        lo + static_cast<std::int64_t>((static_cast<std::uint64_t>(gen().next()) * span) >> 32));
+    return static_cast<int>(lo + static_cast<std::int64_t>((static_cast<std::uint64_t>(gen().next()) * span) >> 32));
 }
 
 Vec3 Random::onUnitSphere() {

@@ -13,34 +13,16 @@ struct TimeState {
 TimeState g;
 }  // namespace
 
-float Time::deltaTime() {
-    return g.inFixed ? kFixedDeltaTime : g.dt;
-}
-float Time::unscaledDeltaTime() {
-    return g.unscaledDt;
-}
-float Time::timeScale() {
-    return g.scale;
-}
-void Time::setTimeScale(float scale) {
-    g.scale = std::max(0.0f, scale);
-}
-double Time::time() {
-    return g.time;
-}
-double Time::unscaledTime() {
-    return g.unscaledTime;
-}
-std::int64_t Time::frameCount() {
-    return g.frame;
-}
-bool Time::inFixedStep() {
-    return g.inFixed;
-}
+float Time::deltaTime() { return g.inFixed ? kFixedDeltaTime : g.dt; }
+float Time::unscaledDeltaTime() { return g.unscaledDt; }
+float Time::timeScale() { return g.scale; }
+void Time::setTimeScale(float scale) { g.scale = std::max(0.0f, scale); }
+double Time::time() { return g.time; }
+double Time::unscaledTime() { return g.unscaledTime; }
+std::int64_t Time::frameCount() { return g.frame; }
+bool Time::inFixedStep() { return g.inFixed; }
 
-void Time::Driver::reset() {
-    g = TimeState{};
-}
+void Time::Driver::reset() { g = TimeState{}; }
 
 void Time::Driver::beginFrame(float unscaledDt) {
     g.unscaledDt = std::clamp(unscaledDt, 0.0f, kMaximumDeltaTime);
@@ -50,8 +32,6 @@ void Time::Driver::beginFrame(float unscaledDt) {
     ++g.frame;
 }
 
-void Time::Driver::setInFixedStep(bool on) {
-    g.inFixed = on;
-}
+void Time::Driver::setInFixedStep(bool on) { g.inFixed = on; }
 
 }  // namespace engine

@@ -83,12 +83,9 @@ float screenDpi = 96.0f;
 // Every position enters on the screen: a window reports drags beyond its edges and a script may
 // hold anything, and what reads a position (a look area, a hit test) must never see a huge or
 // non-finite number. Beyond an edge is at that edge; not a number is 0.
-float clampTo(float v, float hi) {
-    return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, hi);
-}
+float clampTo(float v, float hi) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, hi); }
 Vec2 onScreen(Vec2 p) {
-    return Vec2(clampTo(p.x, static_cast<float>(screenW)),
-                clampTo(p.y, static_cast<float>(screenH)));
+    return Vec2(clampTo(p.x, static_cast<float>(screenW)), clampTo(p.y, static_cast<float>(screenH)));
 }
 // The mouse's own movement has no edge, but no single report moves it further than the screen
 // is wide.
@@ -130,9 +127,7 @@ const char* keyName(Key k) {
     return i < static_cast<size_t>(Key::Count) ? kKeyNames[i] : kKeyNames[0];
 }
 
-const std::vector<Touch>& Input::touches() {
-    return g.touches;
-}
+const std::vector<Touch>& Input::touches() { return g.touches; }
 bool Input::getKey(Key k) {
     return g.keys.held[static_cast<size_t>(k)];
 }
@@ -151,23 +146,14 @@ bool Input::getMouseButtonDown(int b) {
 bool Input::getMouseButtonUp(int b) {
     return b >= 0 && b < 3 && g.mouse.up[static_cast<size_t>(b)];
 }
-Vec2 Input::mousePosition() {
-    return g.mouse_;
-}
-Vec2 Input::mouseDelta() {
-    return g.motion;
-}
-bool Input::cursorCaptured() {
-    return g.captured;
-}
-Input::Device Input::lastDevice() {
-    return g.device;
-}
+Vec2 Input::mousePosition() { return g.mouse_; }
+Vec2 Input::mouseDelta() { return g.motion; }
+bool Input::cursorCaptured() { return g.captured; }
+Input::Device Input::lastDevice() { return g.device; }
 
 Key Input::boundKey(InputAction a) {
     static constexpr Key kDefaults[] = {Key::W, Key::S, Key::A, Key::D, Key::LeftShift, Key::E};
-    static_assert(sizeof(kDefaults) / sizeof(kDefaults[0]) ==
-                  static_cast<size_t>(InputAction::Count));
+    static_assert(sizeof(kDefaults) / sizeof(kDefaults[0]) == static_cast<size_t>(InputAction::Count));
     const auto i = static_cast<size_t>(a);
     if (i >= static_cast<size_t>(InputAction::Count)) return Key::Unknown;
     if (const auto& source = bindingSource()) {
@@ -177,26 +163,18 @@ Key Input::boundKey(InputAction a) {
     return kDefaults[i];
 }
 
-void Input::setBindingSource(std::function<Key(InputAction)> source) {
-    bindingSource() = std::move(source);
-}
+void Input::setBindingSource(std::function<Key(InputAction)> source) { bindingSource() = std::move(source); }
 
 namespace {
 // The keys that also serve an action besides its binding.
 Key partnerKey(InputAction a, Key bound) {
     switch (a) {
-        case InputAction::MoveForward:
-            return Key::Up;
-        case InputAction::MoveBack:
-            return Key::Down;
-        case InputAction::MoveLeft:
-            return Key::Left;
-        case InputAction::MoveRight:
-            return Key::Right;
-        case InputAction::Run:
-            return bound == Key::LeftShift ? Key::RightShift : Key::Unknown;
-        default:
-            return Key::Unknown;
+        case InputAction::MoveForward: return Key::Up;
+        case InputAction::MoveBack: return Key::Down;
+        case InputAction::MoveLeft: return Key::Left;
+        case InputAction::MoveRight: return Key::Right;
+        case InputAction::Run: return bound == Key::LeftShift ? Key::RightShift : Key::Unknown;
+        default: return Key::Unknown;
     }
 }
 }  // namespace
@@ -217,11 +195,9 @@ bool Input::getActionUp(InputAction a) {
 float Input::getAxis(const std::string& name) {
     float v = 0;
     if (name == "Horizontal")
-        v = (getAction(InputAction::MoveRight) ? 1.0f : 0.0f) -
-            (getAction(InputAction::MoveLeft) ? 1.0f : 0.0f);
+        v = (getAction(InputAction::MoveRight) ? 1.0f : 0.0f) - (getAction(InputAction::MoveLeft) ? 1.0f : 0.0f);
     else if (name == "Vertical")
-        v = (getAction(InputAction::MoveForward) ? 1.0f : 0.0f) -
-            (getAction(InputAction::MoveBack) ? 1.0f : 0.0f);
+        v = (getAction(InputAction::MoveForward) ? 1.0f : 0.0f) - (getAction(InputAction::MoveBack) ? 1.0f : 0.0f);
     if (auto it = g.controllerAxes.find(name); it != g.controllerAxes.end()) v += it->second;
     return std::clamp(v, -1.0f, 1.0f);
 }
@@ -240,8 +216,7 @@ void Input::Driver::beginFrame() {
     // Touches that ended last frame are gone; the others stand still unless events move them.
     g.touches.erase(std::remove_if(g.touches.begin(), g.touches.end(),
                                    [](const Touch& t) {
-                                       return t.phase == TouchPhase::Ended ||
-                                              t.phase == TouchPhase::Canceled;
+                                       return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
                                    }),
                     g.touches.end());
     for (auto& t : g.touches) {
@@ -251,16 +226,13 @@ void Input::Driver::beginFrame() {
     std::vector<TouchEvent> later;
     std::vector<int> begun;
     for (const auto& e : g.queued) {
-        auto it = std::find_if(g.touches.begin(), g.touches.end(),
-                               [&](const Touch& t) { return t.fingerId == e.finger; });
+        auto it = std::find_if(g.touches.begin(), g.touches.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
         const bool begunNow = std::find(begun.begin(), begun.end(), e.finger) != begun.end();
-        if (begunNow && (e.kind == TouchEvent::Up || e.kind == TouchEvent::Cancel ||
-                         e.kind == TouchEvent::Down)) {
+        if (begunNow && (e.kind == TouchEvent::Up || e.kind == TouchEvent::Cancel || e.kind == TouchEvent::Down)) {
             later.push_back(e);  // one phase change per finger per frame
             continue;
         }
-        if (!later.empty() && std::any_of(later.begin(), later.end(),
-                                          [&](auto& l) { return l.finger == e.finger; })) {
+        if (!later.empty() && std::any_of(later.begin(), later.end(), [&](auto& l) { return l.finger == e.finger; })) {
             later.push_back(e);
             continue;
         }
@@ -391,26 +363,18 @@ int Input::Driver::addListener(Listener l) {
     return nextListener++;
 }
 void Input::Driver::removeListener(int id) {
-    listeners.erase(
-        std::remove_if(listeners.begin(), listeners.end(), [&](auto& l) { return l.first == id; }),
-        listeners.end());
+    listeners.erase(std::remove_if(listeners.begin(), listeners.end(), [&](auto& l) { return l.first == id; }),
+                    listeners.end());
 }
 
-int Screen::width() {
-    return screenW;
-}
-int Screen::height() {
-    return screenH;
-}
-float Screen::dpi() {
-    return screenDpi;
-}
+int Screen::width() { return screenW; }
+int Screen::height() { return screenH; }
+float Screen::dpi() { return screenDpi; }
 void Screen::setSize(int w, int h) {
     screenW = std::max(1, w);
     screenH = std::max(1, h);
 }
-void Screen::setDpi(float d) {
-    screenDpi = d > 0 ? d : 96.0f;
-}
+void Screen::setDpi(float d) { screenDpi = d > 0 ? d : 96.0f; }
 
 }  // namespace engine
+

@@ -692,8 +692,8 @@ void PhysicsImpl::step() {
     maybeRebuildTree(false);
 
     std::vector<std::shared_ptr<TouchPair>> exits = sparePairs[0].take(),
-                                            enters = sparePairs[1].take(),
-                                            stays = sparePairs[2].take();
+                                             enters = sparePairs[1].take(),
+                                             stays = sparePairs[2].take();
     collectEvents(exits, enters, stays);
     deliver(exits, 0);
     deliver(enters, 1);

@@ -28,10 +28,8 @@ void FieldTraits<Action>::read(const nlohmann::json& j, Action& v, LoadContext& 
     for (size_t i = 0; i < j.size(); ++i) {
         const auto& b = j[i];
         const std::string where = "binding " + std::to_string(i) + ": ";
-        if (!b.is_object() || !b.contains("target") || !b.contains("call") ||
-            !b["call"].is_string())
-            LoadContext::fail(where +
-                              "expected {\"target\": PATH, \"call\": \"Component.operation\"}");
+        if (!b.is_object() || !b.contains("target") || !b.contains("call") || !b["call"].is_string())
+            LoadContext::fail(where + "expected {\"target\": PATH, \"call\": \"Component.operation\"}");
         for (auto it = b.begin(); it != b.end(); ++it)
             if (it.key() != "target" && it.key() != "call" && it.key() != "arg")
                 LoadContext::fail(where + "unknown key \"" + it.key() + "\"");
@@ -40,16 +38,14 @@ void FieldTraits<Action>::read(const nlohmann::json& j, Action& v, LoadContext& 
         if (!target) LoadContext::fail(where + "the target must not be null");
         const std::string callText = b["call"].get<std::string>();
         const size_t dot = callText.find('.');
-        if (dot == std::string::npos)
-            LoadContext::fail(where + "\"call\" must be \"Component.operation\"");
+        if (dot == std::string::npos) LoadContext::fail(where + "\"call\" must be \"Component.operation\"");
         call.target = target;
         call.component = callText.substr(0, dot);
         call.op = callText.substr(dot + 1);
         const ClassInfo* info = Registry::instance().find(call.component);
         if (!info) LoadContext::fail(where + "unknown component class \"" + call.component + "\"");
         const OpInfo* op = info->op(call.op);
-        if (!op)
-            LoadContext::fail(where + call.component + " has no operation \"" + call.op + "\"");
+        if (!op) LoadContext::fail(where + call.component + " has no operation \"" + call.op + "\"");
         if (!target->getComponent(call.component))
             LoadContext::fail(where + "object \"" + target->path() + "\" has no " + call.component);
         if (b.contains("arg")) {
@@ -60,8 +56,7 @@ void FieldTraits<Action>::read(const nlohmann::json& j, Action& v, LoadContext& 
                     call.arg = detail::readFloat(a);
                     break;
                 case 2:
-                    if (!a.is_number_integer())
-                        LoadContext::fail(where + "\"arg\" must be a whole number");
+                    if (!a.is_number_integer()) LoadContext::fail(where + "\"arg\" must be a whole number");
                     call.arg = detail::readWhole<int>(a);
                     break;
                 case 3:
@@ -72,9 +67,7 @@ void FieldTraits<Action>::read(const nlohmann::json& j, Action& v, LoadContext& 
                     if (!a.is_string()) LoadContext::fail(where + "\"arg\" must be text");
                     call.arg = a.get<std::string>();
                     break;
-                default:
-                    LoadContext::fail(where + call.component + "." + call.op +
-                                      " takes no argument");
+                default: LoadContext::fail(where + call.component + "." + call.op + " takes no argument");
             }
         }
         out.calls.push_back(std::move(call));

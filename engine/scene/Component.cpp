@@ -22,9 +22,7 @@ std::uint32_t componentTypeIdOf(const std::type_info& type) {
 
 Component::~Component() = default;
 
-const std::string& Component::typeName() const {
-    return info_ ? info_->name : fallbackTypeName_;
-}
+const std::string& Component::typeName() const { return info_ ? info_->name : fallbackTypeName_; }
 
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
@@ -40,8 +38,7 @@ void Component::setEnabled(bool on) {
 SequenceId Component::startSequence(Sequence sequence) {
     World* w = owner_ ? owner_->world() : nullptr;
     if (!w || !owner_->activeInHierarchy()) {
-        Log::warning("Sequence not started: ", owner_ ? owner_->path() : std::string("?"),
-                     " is inactive");
+        Log::warning("Sequence not started: ", owner_ ? owner_->path() : std::string("?"), " is inactive");
         return 0;
     }
     return w->startSequence(*this, std::move(sequence));

@@ -12,12 +12,8 @@ namespace {
 std::atomic<std::uint64_t> structure{1};
 }
 
-std::uint64_t GameObject::structureVersion() {
-    return structure.load(std::memory_order_relaxed);
-}
-void GameObject::structureChanged() {
-    structure.fetch_add(1, std::memory_order_relaxed);
-}
+std::uint64_t GameObject::structureVersion() { return structure.load(std::memory_order_relaxed); }
+void GameObject::structureChanged() { structure.fetch_add(1, std::memory_order_relaxed); }
 
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
@@ -73,8 +69,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorld) {
         transform_.setPosition(pos);
         transform_.setRotation(rot);
         const Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3(1);
-        transform_.setLocalScale(Vec3(ps.x ? scale.x / ps.x : scale.x,
-                                      ps.y ? scale.y / ps.y : scale.y,
+        transform_.setLocalScale(Vec3(ps.x ? scale.x / ps.x : scale.x, ps.y ? scale.y / ps.y : scale.y,
                                       ps.z ? scale.z / ps.z : scale.z));
     }
     transform_.touch();
@@ -107,9 +102,7 @@ GameObject* GameObject::findChild(std::string_view path) const {
     return const_cast<GameObject*>(cur);
 }
 
-std::string GameObject::path() const {
-    return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 Component* GameObject::getComponent(std::string_view typeName) const {
     for (auto& c : components_)

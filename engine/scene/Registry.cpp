@@ -98,11 +98,10 @@ struct WorldContext : LoadContext {
 };
 
 // Splits "Path/To/Object.Component.field" at its last two dots.
-bool splitFieldPath(World& world, const std::string& fieldPath, Component*& comp,
-                    const FieldInfo*& field, std::string& error) {
+bool splitFieldPath(World& world, const std::string& fieldPath, Component*& comp, const FieldInfo*& field,
+                    std::string& error) {
     const size_t d2 = fieldPath.rfind('.');
-    const size_t d1 =
-        d2 == std::string::npos || d2 == 0 ? std::string::npos : fieldPath.rfind('.', d2 - 1);
+    const size_t d1 = d2 == std::string::npos || d2 == 0 ? std::string::npos : fieldPath.rfind('.', d2 - 1);
     if (d1 == std::string::npos) {
         error = "\"" + fieldPath + "\" is not PATH.Component.field";
         return false;

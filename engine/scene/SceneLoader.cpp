@@ -48,8 +48,7 @@ struct BuilderContext : LoadContext {
 bool SceneBuilder::isValidName(const std::string& n) {
     if (n.empty() || n.size() > 128) return false;
     for (char c : n)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' '))
-            return false;
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == ' ')) return false;
     return true;
 }
 
@@ -70,8 +69,7 @@ std::optional<BuiltScene> SceneBuilder::buildScene(const std::string& sceneName)
     return buildFromText(*text, file);
 }
 
-std::optional<BuiltScene> SceneBuilder::buildFromText(const std::string& text,
-                                                      const std::string& file) {
+std::optional<BuiltScene> SceneBuilder::buildFromText(const std::string& text, const std::string& file) {
     built_.clear();
     pending_.clear();
     intoWorld_ = false;
@@ -139,8 +137,7 @@ GameObject* SceneBuilder::instantiate(const std::string& prefabName, GameObject*
     return &r;
 }
 
-const json& SceneBuilder::prefab(const std::string& name, const std::string& fromFile,
-                                 const GameObject* at) {
+const json& SceneBuilder::prefab(const std::string& name, const std::string& fromFile, const GameObject* at) {
     if (auto it = prefabs_.find(name); it != prefabs_.end()) return it->second;
     if (!isValidName(name)) fail(fromFile, at, "\"" + name + "\" is not a valid prefab name");
     const std::string file = "prefabs/" + name + ".json";
@@ -157,8 +154,8 @@ const json& SceneBuilder::prefab(const std::string& name, const std::string& fro
     return prefabs_[name] = std::move(doc);
 }
 
-GameObject* SceneBuilder::build(const json& j, GameObject* parent, const std::string& file,
-                                GameObject* prefabRoot, int depth) {
+GameObject* SceneBuilder::build(const json& j, GameObject* parent, const std::string& file, GameObject* prefabRoot,
+                                int depth) {
     if (depth > 64) fail(file, parent, "objects nest too deeply (a prefab that contains itself?)");
     if (!j.is_object()) fail(file, parent, "an object entry must be a JSON object");
     if (built_.size() >= kMaxObjectsPerLoad)
@@ -175,9 +172,8 @@ GameObject* SceneBuilder::build(const json& j, GameObject* parent, const std::st
     }
 
     if (j.contains("prefab")) {
-        checkKeys(j,
-                  {"prefab", "name", "tag", "layer", "active", "keep", "position", "rotation",
-                   "scale", "overrides", "children"},
+        checkKeys(j, {"prefab", "name", "tag", "layer", "active", "keep", "position", "rotation", "scale", "overrides",
+                      "children"},
                   file, parent, "a prefab instance");
         if (!j["prefab"].is_string()) fail(file, parent, "\"prefab\" must be a name");
         const std::string name = j["prefab"].get<std::string>();
@@ -209,9 +205,7 @@ GameObject* SceneBuilder::build(const json& j, GameObject* parent, const std::st
         return o;
     }
 
-    checkKeys(j,
-              {"name", "tag", "layer", "active", "keep", "position", "rotation", "scale",
-               "components", "children"},
+    checkKeys(j, {"name", "tag", "layer", "active", "keep", "position", "rotation", "scale", "components", "children"},
               file, parent, "an object");
     if (j.contains("name")) {
         if (!j["name"].is_string()) fail(file, parent, "\"name\" must be text");
@@ -246,15 +240,12 @@ void SceneBuilder::applyPlacement(const json& j, GameObject& o, const std::strin
         if (!j["keep"].is_boolean()) fail(file, &o, "\"keep\" must be true or false");
         o.keepOnLoad_ = j["keep"].get<bool>();
     }
-    if (j.contains("position"))
-        o.transform_.setLocalPosition(vec3(j["position"], "position", file, &o));
-    if (j.contains("rotation"))
-        o.transform_.setLocalEulerAngles(vec3(j["rotation"], "rotation", file, &o));
+    if (j.contains("position")) o.transform_.setLocalPosition(vec3(j["position"], "position", file, &o));
+    if (j.contains("rotation")) o.transform_.setLocalEulerAngles(vec3(j["rotation"], "rotation", file, &o));
     if (j.contains("scale")) o.transform_.setLocalScale(vec3(j["scale"], "scale", file, &o));
 }
 
-void SceneBuilder::addComponents(const json& list, GameObject& o, const std::string& file,
-                                 GameObject* prefabRoot) {
+void SceneBuilder::addComponents(const json& list, GameObject& o, const std::string& file, GameObject* prefabRoot) {
     if (!list.is_array()) fail(file, &o, "\"components\" must be a list");
     for (const auto& c : list) {
         if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
@@ -273,15 +264,12 @@ void SceneBuilder::addComponents(const json& list, GameObject& o, const std::str
         for (auto it = c.begin(); it != c.end(); ++it) {
             if (it.key() == "type") continue;
             if (it.key() == "enabled") {
-                if (!it->is_boolean())
-                    fail(file, &o, "field \"" + type + ".enabled\": expected true or false");
+                if (!it->is_boolean()) fail(file, &o, "field \"" + type + ".enabled\": expected true or false");
                 raw->enabled_ = it->get<bool>();
                 continue;
             }
             const FieldInfo* f = info->field(it.key());
-            if (!f)
-                fail(file, &o,
-                     "field \"" + type + "." + it.key() + "\": " + type + " has no such field");
+            if (!f) fail(file, &o, "field \"" + type + "." + it.key() + "\": " + type + " has no such field");
             pending_.push_back(Pending{raw, f, *it, file, prefabRoot});
         }
     }
@@ -290,14 +278,11 @@ void SceneBuilder::addComponents(const json& list, GameObject& o, const std::str
 void SceneBuilder::applyOverride(const json& ov, GameObject& root, const std::string& file) {
     if (!ov.is_object() || !ov.contains("path") || !ov["path"].is_string())
         fail(file, &root, "each override needs a \"path\" inside the prefab");
-    checkKeys(ov,
-              {"path", "name", "tag", "layer", "active", "position", "rotation", "scale", "set",
-               "components", "children"},
+    checkKeys(ov, {"path", "name", "tag", "layer", "active", "position", "rotation", "scale", "set", "components",
+                   "children"},
               file, &root, "an override");
     GameObject* target = root.findChild(ov["path"].get<std::string>());
-    if (!target)
-        fail(file, &root,
-             "override path \"" + ov["path"].get<std::string>() + "\" is not in the prefab");
+    if (!target) fail(file, &root, "override path \"" + ov["path"].get<std::string>() + "\" is not in the prefab");
     if (ov.contains("name")) {
         if (!ov["name"].is_string()) fail(file, target, "\"name\" must be text");
         target->name_ = ov["name"].get<std::string>();
@@ -309,17 +294,14 @@ void SceneBuilder::applyOverride(const json& ov, GameObject& root, const std::st
         for (const auto& c : ov["children"]) build(c, target, file, nullptr, 1);
     }
     if (!ov.contains("set")) return;
-    if (!ov["set"].is_object())
-        fail(file, target, "\"set\" must map \"Component.field\" to values");
+    if (!ov["set"].is_object()) fail(file, target, "\"set\" must map \"Component.field\" to values");
     for (auto it = ov["set"].begin(); it != ov["set"].end(); ++it) {
         const std::string key = it.key();
         const size_t dot = key.find('.');
-        if (dot == std::string::npos)
-            fail(file, target, "\"" + key + "\" in \"set\" is not \"Component.field\"");
+        if (dot == std::string::npos) fail(file, target, "\"" + key + "\" in \"set\" is not \"Component.field\"");
         const std::string cls = key.substr(0, dot), name = key.substr(dot + 1);
         Component* c = target->getComponent(cls);
-        if (!c && Registry::instance().find(cls) == nullptr)
-            fail(file, target, "unknown component class \"" + cls + "\"");
+        if (!c && Registry::instance().find(cls) == nullptr) fail(file, target, "unknown component class \"" + cls + "\"");
         if (!c) fail(file, target, "field \"" + key + "\": the object has no " + cls);
         const FieldInfo* f = c->info_ ? c->info_->field(name) : nullptr;
         if (!f) fail(file, target, "field \"" + key + "\": " + cls + " has no such field");

@@ -12,9 +12,7 @@ Transform* Transform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-std::weak_ptr<void> Transform::lifeToken() const {
-    return owner_->lifeToken();
-}
+std::weak_ptr<void> Transform::lifeToken() const { return owner_->lifeToken(); }
 
 template <class V>
 void Transform::refuse(const char* what, const V& value) {
@@ -71,18 +69,14 @@ const Transform::Placement& Transform::world() const {
     return world_;
 }
 
-Vec3 Transform::position() const {
-    return world().position;
-}
+Vec3 Transform::position() const { return world().position; }
 
 void Transform::setPosition(const Vec3& pos) {
     const Transform* p = parent();
     setLocalPosition(p ? p->inverseTransformPoint(pos) : pos);
 }
 
-Quat Transform::rotation() const {
-    return world().rotation;
-}
+Quat Transform::rotation() const { return world().rotation; }
 
 void Transform::setRotation(const Quat& q) {
     const Transform* p = parent();
@@ -94,9 +88,7 @@ void Transform::setPositionAndRotation(const Vec3& pos, const Quat& q) {
     setRotation(q);
 }
 
-Vec3 Transform::lossyScale() const {
-    return world().scale;
-}
+Vec3 Transform::lossyScale() const { return world().scale; }
 
 void Transform::translate(const Vec3& d, Space relativeTo) {
     setPosition(position() + (relativeTo == Space::Self ? transformDirection(d) : d));

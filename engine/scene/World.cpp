@@ -25,9 +25,7 @@ void guarded(Component& c, const char* hook, F&& f) {
 constexpr double kWaitTolerance = 1e-5;  // absorbs rounding of summed frame times
 }  // namespace
 
-World::World() : previous_(gCurrent) {
-    gCurrent = this;
-}
+World::World() : previous_(gCurrent) { gCurrent = this; }
 
 World::~World() {
     // Tear down without running hooks into a half-dead world: components see onDisable and
@@ -43,9 +41,7 @@ World::~World() {
     if (gCurrent == this) gCurrent = previous_;
 }
 
-World* World::current() {
-    return gCurrent;
-}
+World* World::current() { return gCurrent; }
 
 void World::registerModule(std::unique_ptr<Module> m, std::type_index type) {
     m->world_ = this;
@@ -64,8 +60,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     return ref;
 }
 
-GameObject& World::adopt(std::unique_ptr<GameObject> root,
-                         std::vector<std::unique_ptr<GameObject>> descendants) {
+GameObject& World::adopt(std::unique_ptr<GameObject> root, std::vector<std::unique_ptr<GameObject>> descendants) {
     GameObject& ref = *root;
     root->setWorldRecursive(this);
     objects_.push_back(std::move(root));
@@ -129,8 +124,7 @@ std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
 GameObject* World::findPath(std::string_view path) const {
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
-    const std::string_view rest =
-        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     for (auto& o : objects_)
         if (!o->parent_ && o->name_ == first && !o->destroyPending_)
             if (GameObject* hit = o->findChild(rest)) return hit;
@@ -227,8 +221,7 @@ void World::update() {
     runStarts();
     for (size_t i = 0; i < active_.size(); ++i) {
         Component* c = active_[i];
-        if (c && (c->hooks_ & Component::kUpdate) && c->started_)
-            guarded(*c, "update", [&] { c->update(); });
+        if (c && (c->hooks_ & Component::kUpdate) && c->started_) guarded(*c, "update", [&] { c->update(); });
     }
     for (auto& m : moduleList_) m->afterUpdate();
     // Sequences resume after the frame updates.
@@ -240,21 +233,11 @@ void World::update() {
         const SequenceWake& w = s.handle.promise().wake;
         bool ready = false;
         switch (w.kind) {
-            case SequenceWake::Frame:
-                ready = true;
-                break;
-            case SequenceWake::GameTime:
-                ready = Time::time() + kWaitTolerance >= w.at;
-                break;
-            case SequenceWake::UnscaledTime:
-                ready = Time::unscaledTime() + kWaitTolerance >= w.at;
-                break;
-            case SequenceWake::Predicate:
-                ready = w.predicate && w.predicate();
-                break;
-            case SequenceWake::Child:
-                ready = false;
-                break;
+            case SequenceWake::Frame: ready = true; break;
+            case SequenceWake::GameTime: ready = Time::time() + kWaitTolerance >= w.at; break;
+            case SequenceWake::UnscaledTime: ready = Time::unscaledTime() + kWaitTolerance >= w.at; break;
+            case SequenceWake::Predicate: ready = w.predicate && w.predicate(); break;
+            case SequenceWake::Child: ready = false; break;
         }
         if (ready) resumeAt(i);
     }
@@ -289,8 +272,7 @@ void World::render() {
 void World::gui() {
     for (size_t i = 0; i < active_.size(); ++i) {
         Component* c = active_[i];
-        if (c && (c->hooks_ & Component::kGui) && c->started_)
-            guarded(*c, "onGui", [&] { c->onGui(); });
+        if (c && (c->hooks_ & Component::kGui) && c->started_) guarded(*c, "onGui", [&] { c->onGui(); });
     }
     for (auto& m : moduleList_) m->gui();
     compactActive();
@@ -325,9 +307,7 @@ void World::flushDestroyQueue() {
             if (!c) continue;
             destroyComponentNow(*c);
             auto& list = c->owner_->components_;
-            list.erase(
-                std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }),
-                list.end());
+            list.erase(std::remove_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; }), list.end());
             GameObject::structureChanged();
         }
         auto objs = std::move(destroyQueue_);
@@ -354,9 +334,7 @@ void World::flushDestroyQueue() {
         if (dead.empty()) continue;
         compactActive();
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                      [&](const std::unique_ptr<GameObject>& o) {
-                                          return dead.count(o.get()) != 0;
-                                      }),
+                                      [&](const std::unique_ptr<GameObject>& o) { return dead.count(o.get()) != 0; }),
                        objects_.end());
     }
 }
@@ -381,14 +359,12 @@ void World::commitScene(std::string name, std::vector<std::unique_ptr<GameObject
     for (auto& o : objects_)
         if (!o->parent_ && !o->keepOnLoad_) destroy(*o);
     flushDestroyQueue();
-    pendingStart_.erase(
-        std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](auto& r) { return !r; }),
-        pendingStart_.end());
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), [](auto& r) { return !r; }),
+                        pendingStart_.end());
     Time::setTimeScale(1.0f);
     sceneName_ = std::move(name);
     // objects holds roots, each followed by its descendants.
-    std::vector<std::pair<std::unique_ptr<GameObject>, std::vector<std::unique_ptr<GameObject>>>>
-        groups;
+    std::vector<std::pair<std::unique_ptr<GameObject>, std::vector<std::unique_ptr<GameObject>>>> groups;
     for (auto& o : objects) {
         if (!o->parent_)
             groups.emplace_back(std::move(o), std::vector<std::unique_ptr<GameObject>>{});
@@ -505,23 +481,19 @@ bool World::isSequenceRunning(SequenceId id) const {
 }
 
 size_t World::runningSequenceCount() const {
-    return static_cast<size_t>(
-        std::count_if(sequences_.begin(), sequences_.end(),
-                      [](const Running& s) { return s.handle && !s.cancelled; }));
+    return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(),
+                                             [](const Running& s) { return s.handle && !s.cancelled; }));
 }
 
 void World::compactSequences() {
     if (sequenceDepth_ > 0) return;
-    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(),
-                                    [](const Running& s) { return !s.handle; }),
+    sequences_.erase(std::remove_if(sequences_.begin(), sequences_.end(), [](const Running& s) { return !s.handle; }),
                      sequences_.end());
 }
 
 // ---- shorthands ----
 
-GameObject* find(std::string_view name) {
-    return World::current() ? World::current()->find(name) : nullptr;
-}
+GameObject* find(std::string_view name) { return World::current() ? World::current()->find(name) : nullptr; }
 GameObject* findWithTag(std::string_view tag) {
     return World::current() ? World::current()->findWithTag(tag) : nullptr;
 }

@@ -27,7 +27,8 @@ Cuts cutsFor(float min, float max, float lo, float hi, float scale, int size) {
         b *= k;
     }
     const float s = static_cast<float>(size);
-    return {{min, std::round(min + a), std::round(max - b), max}, {0, lo / s, 1 - hi / s, 1}};
+    return {{min, std::round(min + a), std::round(max - b), max},
+            {0, lo / s, 1 - hi / s, 1}};
 }
 
 }  // namespace

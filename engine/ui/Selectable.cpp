@@ -27,10 +27,10 @@ void Selectable::refresh() {
 void Selectable::applyTint() {
     Graphic* g = targetGraphic ? targetGraphic.get() : getComponent<Graphic>();
     if (!g) return;
-    g->setTint(!interactable  ? disabledColor
-               : isPressed()  ? pressedColor
-               : highlighted_ ? highlightedColor
-                              : normalColor);
+    g->setTint(!interactable   ? disabledColor
+               : isPressed()   ? pressedColor
+               : highlighted_  ? highlightedColor
+                               : normalColor);
 }
 
 bool Selectable::holds(int finger) const {

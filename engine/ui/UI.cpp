@@ -52,9 +52,7 @@ UI::UI() {
     Gui::Driver::reset();
 }
 // Quads not yet drawn point at images of the scene (or the world) that goes; none may outlive it.
-UI::~UI() {
-    DrawList2D::frame().clear();
-}
+UI::~UI() { DrawList2D::frame().clear(); }
 
 UI* UI::current() {
     World* w = World::current();
@@ -519,8 +517,7 @@ void UI::driveNavigation() {
 }
 
 bool UI::centreTapSourceHeld() const {
-    return Input::getAction(InputAction::Interact) ||
-           (padTapsCentre_ && Input::getKey(Key::PadA)) ||
+    return Input::getAction(InputAction::Interact) || (padTapsCentre_ && Input::getKey(Key::PadA)) ||
            (Input::cursorCaptured() && Input::getMouseButton(0));
 }
 

@@ -31,8 +31,10 @@ TEST_F(InputBounds, TouchAndMousePositionsAreClampedToTheScreen) {
     } cases[] = {
         {{120.5f, 300}, {120.5f, 300}},  // on the screen: as it was
         {{800, 600}, {800, 600}},        // the far corner itself
-        {{3e38f, 300}, {800, 300}},     {{-3e38f, -3e38f}, {0, 0}},
-        {{kInf, -kInf}, {800, 0}},      {{kNaN, 1e9f}, {0, 600}},
+        {{3e38f, 300}, {800, 300}},
+        {{-3e38f, -3e38f}, {0, 0}},
+        {{kInf, -kInf}, {800, 0}},
+        {{kNaN, 1e9f}, {0, 600}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.fed.x << ", " << c.fed.y);

@@ -156,8 +156,7 @@ TEST(InputRecording, AFramesMouseMovementsAreOneEventAndTheReplaySeesTheSameSum)
 TEST(InputRecording, PreferenceKeysThatAreNotUtf8NeverCostTheRecording) {
     LogCapture log;
     Log::setEchoToStderr(false);
-    const std::string text =
-        InputScript::write({}, {{"ok", 1}, {std::string("bad\xff\xfe", 5), 2}});
+    const std::string text = InputScript::write({}, {{"ok", 1}, {std::string("bad\xff\xfe", 5), 2}});
     Log::setEchoToStderr(true);
     InputScript script;
     std::string error;

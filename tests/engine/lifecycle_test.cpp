@@ -9,7 +9,7 @@ namespace {
 std::vector<std::string> calls;
 
 class Recorder : public Component {
-  public:
+public:
     std::string id = "r";
     void awake() override { calls.push_back(id + ".awake"); }
     void onEnable() override { calls.push_back(id + ".enable"); }
@@ -31,7 +31,7 @@ struct Poked {
     virtual int poked() = 0;
 };
 class Both : public Component, public Poked {
-  public:
+public:
     int poked() override { return 7; }
 };
 ENGINE_COMPONENT(Derived)
@@ -58,8 +58,7 @@ TEST_F(LifecycleTest, OrderWithinAFrame) {
     rt.step(0.01f);  // half a step: no fixed update
     EXPECT_EQ(take(), (std::vector<std::string>{"a.update", "a.late"}));
     rt.step(0.05f);  // carries the half step: three steps
-    EXPECT_EQ(take(),
-              (std::vector<std::string>{"a.fixed", "a.fixed", "a.fixed", "a.update", "a.late"}));
+    EXPECT_EQ(take(), (std::vector<std::string>{"a.fixed", "a.fixed", "a.fixed", "a.update", "a.late"}));
 }
 
 TEST_F(LifecycleTest, InactiveObjectsWakeWhenFirstActivated) {
@@ -125,7 +124,7 @@ TEST_F(LifecycleTest, FindByNameTagPathAndType) {
     EXPECT_EQ(w.findPath("Door/Handle"), &b);
     EXPECT_EQ(b.getComponent("Quiet"), b.getComponent<Quiet>());
     a.setActive(false);
-    EXPECT_EQ(w.find("Door"), nullptr);        // only active objects are found by name
+    EXPECT_EQ(w.find("Door"), nullptr);       // only active objects are found by name
     EXPECT_EQ(w.findPath("Door/Handle"), &b);  // paths reach inactive ones
     EXPECT_EQ(w.findWithTag("door"), nullptr);
 }
@@ -142,8 +141,7 @@ TEST_F(LifecycleTest, LookupsByClassFindSubclassesAndInterfacesHoweverAttached) 
         SCOPED_TRACE(round);
         EXPECT_EQ(o.getComponent<Base>(), &first);
         EXPECT_EQ(o.getComponent<Derived>(), &first);
-        EXPECT_EQ(o.getComponents<Base>(),
-                  (std::vector<Base*>{&first, static_cast<Base*>(second)}));
+        EXPECT_EQ(o.getComponents<Base>(), (std::vector<Base*>{&first, static_cast<Base*>(second)}));
         ASSERT_NE(o.getComponent<Poked>(), nullptr);
         EXPECT_EQ(o.getComponent<Poked>()->poked(), 7);
         EXPECT_EQ(o.getComponent<Recorder>(), nullptr);

@@ -23,12 +23,10 @@ TEST(Euler, AppliesZThenXThenY) {
 }
 
 TEST(Euler, RoundTripsThroughQuaternions) {
-    const Vec3 cases[] = {{10, 20, 30}, {0, 270, 0}, {350, 5, 181},
-                          {45, 0, 0},   {0, 0, 0},   {80, 200, 10}};
+    const Vec3 cases[] = {{10, 20, 30}, {0, 270, 0}, {350, 5, 181}, {45, 0, 0}, {0, 0, 0}, {80, 200, 10}};
     for (const Vec3& e : cases) {
         const Vec3 back = eulerFromQuat(quatFromEuler(e));
-        EXPECT_LT(angleBetween(quatFromEuler(back), quatFromEuler(e)), 0.01f)
-            << e.x << " " << e.y << " " << e.z;
+        EXPECT_LT(angleBetween(quatFromEuler(back), quatFromEuler(e)), 0.01f) << e.x << " " << e.y << " " << e.z;
         for (int i = 0; i < 3; ++i) {
             EXPECT_GE(back[i], 0.0f);
             EXPECT_LT(back[i], 360.0f);
@@ -62,8 +60,7 @@ TEST(Transform, LocalAndWorldPlacementRoundTrip) {
     expectNear(child.transform().localPosition(), Vec3(0, 2, 0));
     child.transform().setEulerAngles({0, 180, 0});
     expectNear(child.transform().localEulerAngles(), Vec3(0, 90, 0), 0.01f);
-    expectNear(child.transform().inverseTransformPoint(child.transform().transformPoint({1, 2, 3})),
-               Vec3(1, 2, 3));
+    expectNear(child.transform().inverseTransformPoint(child.transform().transformPoint({1, 2, 3})), Vec3(1, 2, 3));
     // Reparenting keeps the world placement by default.
     const Vec3 before = child.transform().position();
     child.setParent(nullptr);

@@ -16,8 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Headers a phone build lacks or that mean direct file and process access.
-const std::regex kHeader(
-    R"(^\s*#\s*include\s*<(unistd\.h|fcntl\.h|dirent\.h|sys/[^>]+|X11/[^>]+|GL/glx\.h|windows\.h)>)");
+const std::regex kHeader(R"(^\s*#\s*include\s*<(unistd\.h|fcntl\.h|dirent\.h|sys/[^>]+|X11/[^>]+|GL/glx\.h|windows\.h)>)");
 // C and C++ file streams and POSIX file and process calls. Names that are also ordinary
 // member names (read, write, open, close, stat) count only when called as globals (::read,
 // not Type::read).
@@ -68,11 +67,9 @@ std::vector<std::string> scan(const std::string& name, std::istream& in) {
             continue;
         }
         const std::string code = codeOnly(line, inBlock);
-        for (auto it = std::sregex_iterator(code.begin(), code.end(), kCall);
-             it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), kCall); it != std::sregex_iterator(); ++it) {
             std::string call = (*it)[0].str();
-            while (!call.empty() &&
-                   !(std::isalnum(static_cast<unsigned char>(call[0])) || call[0] == ':'))
+            while (!call.empty() && !(std::isalnum(static_cast<unsigned char>(call[0])) || call[0] == ':'))
                 call.erase(0, 1);
             found.push_back(name + ":" + std::to_string(n) + ": " + call);
         }
@@ -124,8 +121,7 @@ TEST(PortableSources, TheCheckFindsDesktopCallsAndPassesOrdinaryCode) {
         }
     }
     // A block comment spans lines; the line numbers are the file's.
-    EXPECT_EQ(scanText("/*\nfopen(\n*/\nint a;\n::close(fd);"),
-              std::vector<std::string>{"x.cpp:5: ::close("});
+    EXPECT_EQ(scanText("/*\nfopen(\n*/\nint a;\n::close(fd);"), std::vector<std::string>{"x.cpp:5: ::close("});
 }
 
 TEST(PortableSources, SceneCoreAndGameUseNoDesktopOnlyCall) {
@@ -139,15 +135,13 @@ TEST(PortableSources, SceneCoreAndGameUseNoDesktopOnlyCall) {
             if (!e.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
             std::ifstream in(e.path());
             ++files;
-            for (std::string& f : scan(fs::relative(e.path(), top).string(), in))
-                found.push_back(std::move(f));
+            for (std::string& f : scan(fs::relative(e.path(), top).string(), in)) found.push_back(std::move(f));
         }
     }
     EXPECT_GT(files, 50u);
     std::string list;
     for (const std::string& f : found) list += "\n  " + f;
-    EXPECT_TRUE(found.empty())
-        << "desktop-only calls outside the desktop runner (read files through "
-           "engine::Assets, write them through engine/platform):"
-        << list;
+    EXPECT_TRUE(found.empty()) << "desktop-only calls outside the desktop runner (read files through "
+                                  "engine::Assets, write them through engine/platform):"
+                               << list;
 }

@@ -26,9 +26,8 @@ namespace fs = std::filesystem;
 
 namespace {
 struct PrefsTest : ::testing::Test {
-    fs::path dir = fs::temp_directory_path() /
-                   ("vorrelle-prefs-" + std::to_string(::getpid()) + "-" +
-                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() / ("vorrelle-prefs-" + std::to_string(::getpid()) + "-" +
+                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::string file = (dir / "preferences.txt").string();
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
@@ -65,13 +64,8 @@ TEST_F(PrefsTest, AbsentKeysReadZeroAndWritesSurviveAnotherProcess) {
 
 TEST_F(PrefsTest, AnyKeyTextAndTheFullIntegerRangeSurvive) {
     const std::vector<std::pair<std::string, std::int32_t>> values = {
-        {"plain", 1},
-        {"with space", INT32_MIN},
-        {"quote\"and\\slash", INT32_MAX},
-        {"line\nbreak", 7},
-        {std::string("nul\0byte", 8), -1},
-        {"\xc3\xa5\xc3\xa4\xc3\xb6", 42},
-        {"", 3}};
+        {"plain", 1},      {"with space", INT32_MIN},  {"quote\"and\\slash", INT32_MAX},
+        {"line\nbreak", 7}, {std::string("nul\0byte", 8), -1}, {"\xc3\xa5\xc3\xa4\xc3\xb6", 42}, {"", 3}};
     {
         PreferenceStore s(file);
         for (auto& [k, v] : values) s.setInt(k, v);
@@ -119,8 +113,7 @@ std::string openUnprivileged(const std::string& file) {
     ::close(fds[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return n > 0 ? std::string(buf, static_cast<size_t>(n))
-                 : "child failed " + std::to_string(status);
+    return n > 0 ? std::string(buf, static_cast<size_t>(n)) : "child failed " + std::to_string(status);
 }
 }  // namespace
 
@@ -142,11 +135,8 @@ TEST_F(PrefsTest, FlawedFilesKeepEveryGoodLineAndOnlyAnEmptyYieldIsSetAside) {
         {"a byte-order mark", "\xEF\xBB\xBF" + good, both, 0, false},
         {"both", "\xEF\xBB\xBF" + crlf, both, 0, false},
         {"a duplicate key: the last wins",
-         "vorrelle-preferences 1\n\"stcPoints\" 1\n\"GDPRoption\" 1\n\"stcPoints\" 120\nend 3\n",
-         both, 0, false},
-        {"one bad line",
-         "vorrelle-preferences 1\n\"stcPoints\" 120\n\"GDPRoption\" one\n\"x\" "
-         "99999999999\n\"GDPRoption\" 1\nend 2\n",
+         "vorrelle-preferences 1\n\"stcPoints\" 1\n\"GDPRoption\" 1\n\"stcPoints\" 120\nend 3\n", both, 0, false},
+        {"one bad line", "vorrelle-preferences 1\n\"stcPoints\" 120\n\"GDPRoption\" one\n\"x\" 99999999999\n\"GDPRoption\" 1\nend 2\n",
          both, 2, false},
         {"truncated: no end line", good.substr(0, good.size() - 6), both, 1, false},
         {"trailing junk", good + "trailing\n", both, 1, false},
@@ -372,8 +362,7 @@ TEST_F(PrefsTest, TwoWritersKilledAtRandomMomentsLeaveOneWritersCompleteStore) {
                     *p = -1;
                 }
         };
-        const std::unique_ptr<void, std::function<void(void*)>> reaper(&rng,
-                                                                       [&](void*) { reap(); });
+        const std::unique_ptr<void, std::function<void(void*)>> reaper(&rng, [&](void*) { reap(); });
         ASSERT_GT(a, 0);
         ASSERT_GT(b, 0);
         const auto stopA =

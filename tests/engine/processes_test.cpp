@@ -1,5 +1,3 @@
-#include "engine/platform/Processes.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +7,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+
+#include "engine/platform/Processes.h"
 
 using namespace engine;
 
@@ -36,8 +36,7 @@ TEST(ChildProcesses, AnswersComeBackInJobOrderAndADeadChildGivesNone) {
         EXPECT_EQ((*answers)[i]->rfind("job " + std::to_string(i), 0), 0u);
     }
     EXPECT_EQ((*answers)[6]->size(), 4096u) << "a long answer is cut, not lost";
-    EXPECT_TRUE(platform::runInChildProcesses(
-        0, 2, [](std::size_t) { return std::string(); }, reason));
+    EXPECT_TRUE(platform::runInChildProcesses(0, 2, [](std::size_t) { return std::string(); }, reason));
 }
 
 namespace {
@@ -76,8 +75,7 @@ TEST(ChildProcesses, WorkWithSigchldIgnoredAndLeaveTheCallersDisposition) {
         ::sigaction(SIGCHLD, nullptr, &now);
         return now.sa_handler == SIG_IGN ? 0 : 4;
     });
-    EXPECT_EQ(status, 0)
-        << "-1: it did not finish (or crashed); 2-3: answers lost; 4: SIGCHLD left changed";
+    EXPECT_EQ(status, 0) << "-1: it did not finish (or crashed); 2-3: answers lost; 4: SIGCHLD left changed";
 }
 
 TEST(ChildProcesses, DieWithTheirParent) {
@@ -101,8 +99,7 @@ TEST(ChildProcesses, DieWithTheirParent) {
     }
     ::close(fds[1]);
     pid_t children[2] = {0, 0};
-    for (pid_t& c : children)
-        ASSERT_EQ(::read(fds[0], &c, sizeof c), static_cast<ssize_t>(sizeof c));
+    for (pid_t& c : children) ASSERT_EQ(::read(fds[0], &c, sizeof c), static_cast<ssize_t>(sizeof c));
     ::close(fds[0]);
     ::kill(parent, SIGKILL);
     ::waitpid(parent, nullptr, 0);

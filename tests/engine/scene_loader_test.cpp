@@ -12,7 +12,7 @@ namespace fs = std::filesystem;
 
 namespace {
 class Probe : public Component {
-  public:
+public:
     float speed = 4;
     int count = 0;
     bool flag = true;
@@ -44,16 +44,13 @@ class Probe : public Component {
 ENGINE_COMPONENT(Probe)
 
 struct SceneFiles : ::testing::Test {
-    fs::path root = fs::temp_directory_path() /
-                    ("vorrelle-scenes-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path root = fs::temp_directory_path() / ("vorrelle-scenes-" + std::to_string(::getpid()) + "-" +
+                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::unique_ptr<Runtime> rt;
     void SetUp() override {
         fs::create_directories(root / "scenes");
         fs::create_directories(root / "prefabs");
-        prefab(
-            "Rig",
-            R"({"name": "Rig", "components": [{"type": "Probe", "target": "Head", "label": "rig"}],
+        prefab("Rig", R"({"name": "Rig", "components": [{"type": "Probe", "target": "Head", "label": "rig"}],
                           "children": [{"name": "Head", "components": [{"type": "Probe", "other": "."}]}]})");
         RuntimeOptions o;
         o.assetRoots = {root.string()};
@@ -63,12 +60,8 @@ struct SceneFiles : ::testing::Test {
         rt.reset();
         fs::remove_all(root);
     }
-    void scene(const std::string& name, const std::string& text) {
-        std::ofstream(root / "scenes" / (name + ".json")) << text;
-    }
-    void prefab(const std::string& name, const std::string& text) {
-        std::ofstream(root / "prefabs" / (name + ".json")) << text;
-    }
+    void scene(const std::string& name, const std::string& text) { std::ofstream(root / "scenes" / (name + ".json")) << text; }
+    void prefab(const std::string& name, const std::string& text) { std::ofstream(root / "prefabs" / (name + ".json")) << text; }
     World& w() { return rt->world(); }
 };
 }  // namespace
@@ -107,8 +100,7 @@ TEST_F(SceneFiles, LoadsObjectsFieldsReferencesAndPrefabs) {
     GameObject* player = w().findPath("Player");
     GameObject* head = w().findPath("Player/Head");
     EXPECT_EQ(player->getComponent<Probe>()->target.get(), head);
-    EXPECT_EQ(head->getComponent<Probe>()->other.get(),
-              player->getComponent<Probe>());  // "." is the prefab root
+    EXPECT_EQ(head->getComponent<Probe>()->other.get(), player->getComponent<Probe>());  // "." is the prefab root
     EXPECT_EQ(head->getComponent<Probe>()->speed, 9);
     EXPECT_EQ(w().findPath("Player/Extra")->getComponent<Probe>()->target.get(), head);
     // Objects an override adds sit below its path; their references start at the scene root.
@@ -170,8 +162,7 @@ TEST_F(SceneFiles, EveryErrorNamesFileObjectAndFieldAndKeepsTheRunningScene) {
 
 TEST_F(SceneFiles, LoadingAtTheEndOfTheFrameReplacesAllButKeptObjects) {
     scene("One", R"({"objects": [{"name": "Old"}, {"name": "Kept", "keep": true}]})");
-    scene("Two",
-          R"({"objects": [{"name": "New", "components": [{"type": "Probe", "target": "Kept"}]}]})");
+    scene("Two", R"({"objects": [{"name": "New", "components": [{"type": "Probe", "target": "Kept"}]}]})");
     ASSERT_TRUE(rt->loadScene("One"));
     Time::setTimeScale(0);
     loadScene("Two");

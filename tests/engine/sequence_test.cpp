@@ -8,7 +8,7 @@ using namespace engine;
 namespace {
 // Shows a face from 0.3 to 0.4 seconds after being told to.
 class Scare : public Component {
-  public:
+public:
     Ref<GameObject> face;
     std::vector<std::int64_t> marks;
     Sequence run() {
@@ -123,8 +123,7 @@ TEST_F(SequenceTest, SideBySideAndNestedSequences) {
     scare.startSequence(scare.outer(&log));
     scare.startSequence(scare.counter(&n, 0.25, false));
     rt.runFor(0.6);
-    EXPECT_EQ(log, (std::vector<std::string>{"inner start", "inner end", "outer goes on",
-                                             "inner start"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"inner start", "inner end", "outer goes on", "inner start"}));
     rt.runFor(0.5);
     EXPECT_EQ(log.back(), "outer end");
     EXPECT_EQ(n, 4);

@@ -33,8 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!engine::Assets::isSafeName(name)) continue;
         if (endsWith(name, ".png") || endsWith(name, ".jpg")) {
             if (auto t = engine::Texture::load(name))
-                if (t->pixels().size() != static_cast<std::size_t>(t->width()) * t->height() * 4)
-                    std::abort();
+                if (t->pixels().size() != static_cast<std::size_t>(t->width()) * t->height() * 4) std::abort();
         } else if (endsWith(name, ".wav") || endsWith(name, ".ogg") || endsWith(name, ".flac")) {
             // Decoded, a clip is as long as its samples (none when it cannot be decoded).
             if (auto c = engine::AudioClip::load(name, &error))

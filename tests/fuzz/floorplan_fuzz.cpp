@@ -1,6 +1,7 @@
 // Floor plans: the input is the plan of a FloorPlan component (or a geometry prefab holding
 // one, as the levels' are), built into a running world.
 #include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"

@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (reread.getInt("fuzz") != 1) std::abort();
     // A damaged file is set aside beside the store; keep the folder from filling up.
     for (const auto& e : std::filesystem::directory_iterator(session.root() / "prefs"))
-        if (e.path().filename() != "preferences.txt" &&
-            e.path().filename() != "preferences.txt.lock")
+        if (e.path().filename() != "preferences.txt" && e.path().filename() != "preferences.txt.lock")
             std::filesystem::remove_all(e.path());
     return 0;
 }

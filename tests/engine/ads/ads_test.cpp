@@ -18,7 +18,7 @@ class Listener : public Component {};
 
 // Shows every promotion and lets the test close it.
 class FakePresenter : public AdPresenter {
-  public:
+public:
     int shown = 0, dismissed = 0;
     bool present(HouseAds&, bool) override {
         ++shown;
@@ -33,8 +33,7 @@ struct AdsTest : ::testing::Test {
     Listener& owner = rt.world().createObject("Owner").addComponent<Listener>();
     void listen(AdsService& s) {
         for (int e = 0; e <= static_cast<int>(AdEvent::RewardedClicked); ++e)
-            s.subscribe(static_cast<AdEvent>(e), owner,
-                        [this, e] { seen.push_back(static_cast<AdEvent>(e)); });
+            s.subscribe(static_cast<AdEvent>(e), owner, [this, e] { seen.push_back(static_cast<AdEvent>(e)); });
     }
 };
 }  // namespace
@@ -73,9 +72,9 @@ TEST_F(AdsTest, HouseInterstitialLoadsAfterItsDelayThenShowsAndCloses) {
     ads.promotionClosed();
     rt.step();
     EXPECT_EQ(p->shown, 1);
-    const std::vector<AdEvent> expected = {
-        AdEvent::InterstitialReady, AdEvent::RewardedAvailable, AdEvent::InterstitialOpened,
-        AdEvent::InterstitialShowSucceeded, AdEvent::InterstitialClosed};
+    const std::vector<AdEvent> expected = {AdEvent::InterstitialReady, AdEvent::RewardedAvailable,
+                                           AdEvent::InterstitialOpened, AdEvent::InterstitialShowSucceeded,
+                                           AdEvent::InterstitialClosed};
     EXPECT_EQ(seen, expected);
     EXPECT_FALSE(ads.isInterstitialReady());
 }
@@ -152,9 +151,9 @@ TEST_F(AdsTest, RewardedPromotionRewardsOnce) {
     ads.rewardEarned();
     ads.promotionClosed();
     rt.step();
-    const std::vector<AdEvent> expected = {
-        AdEvent::RewardedAvailable, AdEvent::RewardedOpened, AdEvent::RewardedRewarded,
-        AdEvent::RewardedClosed, AdEvent::RewardedAvailable};  // the next one preloads at once
+    const std::vector<AdEvent> expected = {AdEvent::RewardedAvailable, AdEvent::RewardedOpened,
+                                           AdEvent::RewardedRewarded, AdEvent::RewardedClosed,
+                                           AdEvent::RewardedAvailable};  // the next one preloads at once
     EXPECT_EQ(seen, expected);
 }
 
@@ -190,8 +189,7 @@ TEST_F(AdsTest, HousePromotionIsDrawnByTheInterfaceAndClosesAfterItsDelay) {
 // and a longer heading alike: it shrinks and wraps inside the box instead of running into the
 // body text.
 TEST(HousePromotions, TitlesWrapInsideTheirBoxAboveTheBody) {
-    const Vec2 screens[] = {{1280, 720},  {720, 1280}, {1920, 1080},
-                            {2400, 1080}, {1024, 768}, {1080, 2400}};
+    const Vec2 screens[] = {{1280, 720}, {720, 1280}, {1920, 1080}, {2400, 1080}, {1024, 768}, {1080, 2400}};
     for (const Vec2 size : screens)
         for (const bool rewarded : {false, true})
             for (const char* heading : {"", "THE DARK PAYS THOSE WHO STAY UNTIL THE END"}) {
@@ -207,19 +205,11 @@ TEST(HousePromotions, TitlesWrapInsideTheirBoxAboveTheBody) {
                 ads.initialise("promotions");
                 if (!rewarded) ads.loadInterstitial();
                 rt.step();
-                if (rewarded)
-                    ads.showRewardedVideo();
-                else
-                    ads.showInterstitial();
-                GameObject* promo =
-                    rt.world().findPath(rewarded ? "HouseAdRewarded" : "HouseAdInterstitial");
+                if (rewarded) ads.showRewardedVideo(); else ads.showInterstitial();
+                GameObject* promo = rt.world().findPath(rewarded ? "HouseAdRewarded" : "HouseAdInterstitial");
                 ASSERT_TRUE(promo);
-                auto* title = rt.world()
-                                  .findPath(promo->name() + "/Panel/Promotion/Title")
-                                  ->getComponent<Text>();
-                auto* body = rt.world()
-                                 .findPath(promo->name() + "/Panel/Promotion/Body")
-                                 ->getComponent<Text>();
+                auto* title = rt.world().findPath(promo->name() + "/Panel/Promotion/Title")->getComponent<Text>();
+                auto* body = rt.world().findPath(promo->name() + "/Panel/Promotion/Body")->getComponent<Text>();
                 ASSERT_TRUE(title && body);
                 if (*heading) title->setText(heading);
                 rt.step();

@@ -91,24 +91,15 @@ TEST_F(Controller, StandingStillFollowsGroundThatIsMovedOrReshaped) {
         void (*change)(GameObject&);
     };
     const Case cases[] = {
-        {"lowered", 0.4f,
-         [](GameObject& o) {
-             o.transform().setPosition({0, 0.15f, 0});
-         }},
+        {"lowered", 0.4f, [](GameObject& o) { o.transform().setPosition({0, 0.15f, 0}); }},
         {"made thinner", 0.3f,
          [](GameObject& o) {
              auto* b = o.getComponent<BoxCollider>();
              b->size = {2, 0.3f, 2};
              b->refresh();
          }},
-        {"turned", 0.3f,
-         [](GameObject& o) {
-             o.transform().setEulerAngles({0, 90, 0});
-         }},
-        {"raised", 0.45f,
-         [](GameObject& o) {
-             o.transform().setPosition({0, 0.3f, 0});
-         }},
+        {"turned", 0.3f, [](GameObject& o) { o.transform().setEulerAngles({0, 90, 0}); }},
+        {"raised", 0.45f, [](GameObject& o) { o.transform().setPosition({0, 0.3f, 0}); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -156,8 +156,7 @@ TEST(RenderSettingsData, DemoSceneSetsAmbientAndFog) {
 // pixels made in code are the only copy and stay.
 TEST(TextureData, PixelsFromAFileAreLetGoAndMadeAgain) {
     namespace fs = std::filesystem;
-    const fs::path root =
-        fs::temp_directory_path() / ("vorrelle-textures-" + std::to_string(::getpid()));
+    const fs::path root = fs::temp_directory_path() / ("vorrelle-textures-" + std::to_string(::getpid()));
     fs::create_directories(root / "textures");
     auto writeImage = [&](int w, int h) {
         std::vector<std::uint8_t> px(static_cast<size_t>(w) * h * 4);

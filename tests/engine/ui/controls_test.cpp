@@ -151,11 +151,11 @@ TEST_F(Controls, ControllerLeftStickDrivesTheStickBeyondItsDeadZone) {
     stick.addComponent<KeyboardStick>();
     // Raw stick positions (up positive) and what the stick's handler sees.
     const std::pair<Vec2, std::vector<std::string>> cases[] = {
-        {{0.15f, 0.1f}, {}},            // inside the round dead zone
-        {{1, 0}, {"down -1 100,0"}},    // full right: half the width
-        {{0.6f, 0}, {"down -1 50,0"}},  // 0.6 → (0.6 - 0.2) / 0.8 = 0.5
-        {{0, -1}, {"down -1 0,-50"}},   // full down
-        {{1, 1}, {"down -1 70,35"}},    // a corner is no longer than full
+        {{0.15f, 0.1f}, {}},                    // inside the round dead zone
+        {{1, 0}, {"down -1 100,0"}},            // full right: half the width
+        {{0.6f, 0}, {"down -1 50,0"}},          // 0.6 → (0.6 - 0.2) / 0.8 = 0.5
+        {{0, -1}, {"down -1 0,-50"}},           // full down
+        {{1, 1}, {"down -1 70,35"}},            // a corner is no longer than full
     };
     for (const auto& [raw, seen] : cases) {
         SCOPED_TRACE(std::to_string(raw.x) + "," + std::to_string(raw.y));

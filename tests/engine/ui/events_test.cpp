@@ -271,8 +271,7 @@ TEST(EventsFromFiles, ScriptedPressClicksAButtonBoundInTheSceneFile) {
 // a texture that is gone.
 TEST(EventsFromFiles, UndrawnQuadsGoWithTheirScene) {
     namespace fs = std::filesystem;
-    const fs::path root =
-        fs::temp_directory_path() / ("vorrelle-ui-quads-" + std::to_string(::getpid()));
+    const fs::path root = fs::temp_directory_path() / ("vorrelle-ui-quads-" + std::to_string(::getpid()));
     fs::create_directories(root / "scenes");
     std::ofstream(root / "scenes" / "Framed.json") << R"({"objects": [
       {"name": "Canvas", "components": [{"type": "Canvas", "referenceResolution": [1280, 720]}],
@@ -283,8 +282,7 @@ TEST(EventsFromFiles, UndrawnQuadsGoWithTheirScene) {
     {
         RuntimeOptions o;
         o.render = true;  // the list waits for the renderer, which this run never calls
-        o.assetRoots = {root.string(), buildsettings::sourceAssetDir,
-                        buildsettings::generatedAssetDir};
+        o.assetRoots = {root.string(), buildsettings::sourceAssetDir, buildsettings::generatedAssetDir};
         Runtime rt(o);
         ASSERT_TRUE(rt.loadScene("Framed"));
         rt.step();

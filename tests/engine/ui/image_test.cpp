@@ -94,8 +94,7 @@ TEST(NineSlice, CornersKeepTheirSizeAndTheMiddleStretches) {
         frame.filled = variant == 0;
         frame.preserveAspect = variant == 1;
         frame.sliced = variant != 2;
-        if (variant == 3)
-            frame.sprite = Texture::fromPixels(2, 2, std::vector<std::uint8_t>(16, 255));
+        if (variant == 3) frame.sprite = Texture::fromPixels(2, 2, std::vector<std::uint8_t>(16, 255));
         s.rt.step();
         EXPECT_EQ(DrawList2D::frame().quads().size(), 1u);
     }
@@ -125,11 +124,9 @@ TEST(NineSlice, DrawnCornersAreTheSpritesPixels) {
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 8; ++x)
             for (int c = 0; c < 3; ++c) {
-                wrong += std::abs(screen(10 + x, 20 + y, c) - texel(x, y, c)) > 2;  // lower left
-                wrong +=
-                    std::abs(screen(132 + x, 20 + y, c) - texel(24 + x, y, c)) > 2;  // lower right
-                wrong +=
-                    std::abs(screen(10 + x, 104 + y, c) - texel(x, 26 + y, c)) > 2;  // upper left
+                wrong += std::abs(screen(10 + x, 20 + y, c) - texel(x, y, c)) > 2;         // lower left
+                wrong += std::abs(screen(132 + x, 20 + y, c) - texel(24 + x, y, c)) > 2;   // lower right
+                wrong += std::abs(screen(10 + x, 104 + y, c) - texel(x, 26 + y, c)) > 2;   // upper left
                 wrong += std::abs(screen(132 + x, 104 + y, c) - texel(24 + x, 26 + y, c)) > 2;
             }
     EXPECT_EQ(wrong, 0);
@@ -138,8 +135,7 @@ TEST(NineSlice, DrawnCornersAreTheSpritesPixels) {
 // The border comes from a file beside the image; a bad one draws the image whole and says why.
 TEST(NineSlice, BorderFilesAreReadBesideTheImage) {
     namespace fs = std::filesystem;
-    const fs::path root =
-        fs::temp_directory_path() / ("vorrelle-slice-" + std::to_string(::getpid()));
+    const fs::path root = fs::temp_directory_path() / ("vorrelle-slice-" + std::to_string(::getpid()));
     fs::create_directories(root / "textures");
     Texture::clearCache();
     Runtime rt;  // sets the game's asset roots
@@ -162,8 +158,7 @@ TEST(NineSlice, BorderFilesAreReadBesideTheImage) {
     for (const auto& c : cases) {
         fs::copy_file(source, root / "textures" / (std::string(c.name) + ".png"),
                       fs::copy_options::overwrite_existing);
-        if (c.json)
-            std::ofstream(root / "textures" / (std::string(c.name) + ".png.json")) << c.json;
+        if (c.json) std::ofstream(root / "textures" / (std::string(c.name) + ".png.json")) << c.json;
     }
     const auto roots = Assets::roots();
     Assets::setRoots({root.string()});

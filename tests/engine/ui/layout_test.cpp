@@ -158,44 +158,28 @@ TEST_F(Layout, EveryKindOfChangeMidFrameIsDrawnInThatFrame) {
         std::function<void()> change;
         V expected;
     } cases[] = {
-        {"a field written directly",
-         [&] {
-             a.anchoredPosition = {100, 0};
-         },
+        {"a field written directly", [&] { a.anchoredPosition = {100, 0}; },
          {{100, 0}, {105, 5}, {500, 0}, {150, 50}}},
-        {"a child hidden",
-         [&] { a1.gameObject().setActive(false); },
+        {"a child hidden", [&] { a1.gameObject().setActive(false); },
          {{100, 0}, {500, 0}, {150, 50}}},
-        {"the child shown again",
-         [&] { a1.gameObject().setActive(true); },
+        {"the child shown again", [&] { a1.gameObject().setActive(true); },
          {{100, 0}, {105, 5}, {500, 0}, {150, 50}}},
-        {"a canvas raised",
-         [&] { cover.sortOrder = -1; },
+        {"a canvas raised", [&] { cover.sortOrder = -1; },
          {{500, 0}, {100, 0}, {105, 5}, {150, 50}}},
-        {"a scale",
-         [&] {
-             b.gameObject().transform().setLocalScale({2, 2, 1});
-         },
+        {"a scale", [&] { b.gameObject().transform().setLocalScale({2, 2, 1}); },
          {{500, 0}, {100, 0}, {105, 5}, {150, 50}}},
-        {"an inner canvas back in its parent",
-         [&] { own.overrideSorting = false; },
+        {"an inner canvas back in its parent", [&] { own.overrideSorting = false; },
          {{500, 0}, {100, 0}, {105, 5}, {150, 50}}},
-        {"its parent moved",
-         [&] {
-             a.anchoredPosition = {0, 0};
-         },
+        {"its parent moved", [&] { a.anchoredPosition = {0, 0}; },
          {{500, 0}, {0, 0}, {5, 5}, {50, 50}}},
-        {"sorting by itself again",
-         [&] { own.overrideSorting = true; },
+        {"sorting by itself again", [&] { own.overrideSorting = true; },
          {{500, 0}, {0, 0}, {5, 5}, {50, 50}}},
         {"a canvas switched off", [&] { cover.setEnabled(false); }, {{0, 0}, {5, 5}, {50, 50}}},
-        {"an element added",
-         [&] {
+        {"an element added", [&] {
              element(canvasObject, "C", {0, 0}, {0, 0}, {0, 0}, {1, 1}, {7, 7});
          },
          {{0, 0}, {5, 5}, {7, 7}, {50, 50}}},
-        {"an element destroyed",
-         [&] { rt.world().destroy(a1.gameObject()); },
+        {"an element destroyed", [&] { rt.world().destroy(a1.gameObject()); },
          {{0, 0}, {7, 7}, {50, 50}}},
     };
     for (const Case& c : cases) {
