@@ -1,4 +1,9 @@
-# Every library comes from the system (see packages.txt); nothing is fetched.
+# Every library comes from the system (see packages.txt); nothing is fetched. The web build's
+# come from Debian's source packages, built by scripts/web-deps.sh.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)

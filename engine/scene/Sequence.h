@@ -20,7 +20,7 @@
 //   co_await other() runs another sequence inside this one and goes on as soon as it ends.
 // A sequence ends when it returns, when stopped, or when its object is deactivated or
 // destroyed; it then never resumes. An exception leaving a sequence is logged and ends it.
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <cstdint>
 #include <functional>
 

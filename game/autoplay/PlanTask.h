@@ -7,7 +7,7 @@
 //
 // Frames resumes the innermost waiting plan once per frame; a plan's parent goes on in the
 // same frame that the plan ends in. Destroying the outermost plan ends the whole chain.
-#include <coroutine>
+#include "engine/core/Coroutine.h"
 #include <exception>
 #include <optional>
 #include <utility>

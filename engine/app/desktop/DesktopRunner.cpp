@@ -33,6 +33,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/MainLoop.h"
 #include "engine/render/GraphicsContext.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
@@ -128,8 +129,9 @@ float stickPart(Sint16 raw) {
 // connection to the display, after which nothing can be drawn, ends it at once with one. The
 // calls go through the library SDL has loaded, so the game does not link it itself.
 namespace xerrors {
-std::atomic<unsigned long> watched{0};  // the X window of the game's window
 std::atomic<bool> lost{false};
+#if defined(SDL_VIDEO_DRIVER_X11)
+std::atomic<unsigned long> watched{0};  // the X window of the game's window
 std::atomic<int> reported{0};
 
 int onError(::Display*, XErrorEvent* e) {
@@ -163,16 +165,21 @@ void catchFor(SDL_Window* window) {
     if (auto set = reinterpret_cast<SetIOError>(::dlsym(lib, "XSetIOErrorHandler"))) set(onIOError);
     ::dlclose(lib);  // still loaded: SDL holds it
 }
+#else
+void catchFor(SDL_Window*) {}  // no X display here (a browser's SDL)
+#endif
 }  // namespace xerrors
 
 class Desktop {
   public:
     Desktop(Runtime& rt, const CommandLine& cmd) : rt_(rt), cmd_(cmd), shots_(cmd.screenshots) {}
     bool open(const AppInfo& info);
-    void run(const std::function<void()>& perFrame);
+    // Runs the frames, then finished(); in a browser this returns before the first frame.
+    void run(const std::function<void()>& perFrame, const std::function<void()>& finished);
     void close();
 
   private:
+    bool frame(double freq, const std::function<void()>& perFrame);
     void handle(const SDL_Event& e);
     void updateSize();
     void applySwapInterval();
@@ -199,6 +206,8 @@ class Desktop {
     bool minimised_ = false, focused_ = true;
     int appliedVSync_ = -1;
     bool vsyncWorks_ = false;
+    Uint64 last_ = 0;
+    float dt_ = 0;
 };
 
 bool explicitDriver() {
@@ -513,46 +522,57 @@ void Desktop::handle(const SDL_Event& e) {
     }
 }
 
-void Desktop::run(const std::function<void()>& perFrame) {
+void Desktop::run(const std::function<void()>& perFrame, const std::function<void()>& finished) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    float dt = rt_.frameTime();
-    auto timeUp = [&] { return cmd_.seconds && Time::unscaledTime() + 1e-9 >= *cmd_.seconds; };
-    while (!quit_ && !rt_.quitRequested() && !timeUp()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) handle(e);
-        if (xerrors::lost) {
-            std::fprintf(stderr, "error: the game's window was destroyed; the game ends\n");
-            break;
-        }
-        if (quit_) break;
-        applySwapInterval();
-        updateCapture();
-        rt_.step(dt);
-        if (renderer_) {
-            renderer_->present();
-            shots_.frameDone(*renderer_);
-        }
-        SDL_GL_SwapWindow(window_);
-        if (renderer_) renderer_->frameSubmitted();
-        perFrame();
+    last_ = SDL_GetPerformanceCounter();
+    dt_ = rt_.frameTime();
+    platform::runFrames([this, freq, &perFrame] { return frame(freq, perFrame); },
+                        [this, &finished] {
+                            shots_.runEnded();
+                            finished();
+                        });
+}
 
-        // Pace the frames where vertical sync does not (or should not) do it.
-        const int target = Display::targetFrameRate();
-        const int cap = minimised_    ? 30
-                        : target > 0  ? target
-                        : vsyncWorks_ ? 0
-                                      : Display::refreshRate();
-        if (cap > 0) {
-            const double due = 1.0 / cap;
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / freq;
-            if (spent < due) SDL_Delay(static_cast<Uint32>((due - spent) * 1000.0));
-        }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        dt = static_cast<float>(static_cast<double>(now - last) / freq);
-        last = now;
+bool Desktop::frame(double freq, const std::function<void()>& perFrame) {
+    auto timeUp = [&] { return cmd_.seconds && Time::unscaledTime() + 1e-9 >= *cmd_.seconds; };
+    if (quit_ || rt_.quitRequested() || timeUp()) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    if (xerrors::lost) {
+        std::fprintf(stderr, "error: the game's window was destroyed; the game ends\n");
+        return false;
     }
-    shots_.runEnded();
+    if (quit_) return false;
+    // The platform let the pointer go (a browser on Escape): as if the player had.
+    if (platform::pointerCaptureLost() && captured_) letGo_ = true;
+    applySwapInterval();
+    updateCapture();
+    rt_.step(dt_);
+    if (renderer_) {
+        renderer_->present();
+        shots_.frameDone(*renderer_);
+    }
+    SDL_GL_SwapWindow(window_);
+    if (renderer_) renderer_->frameSubmitted();
+    perFrame();
+
+    // Pace the frames where vertical sync does not (or should not) do it, and the platform
+    // does not.
+    const int target = Display::targetFrameRate();
+    const int cap = platform::pacesFrames() ? 0
+                    : minimised_            ? 30
+                    : target > 0            ? target
+                    : vsyncWorks_           ? 0
+                                            : Display::refreshRate();
+    if (cap > 0) {
+        const double due = 1.0 / cap;
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_) / freq;
+        if (spent < due) SDL_Delay(static_cast<Uint32>((due - spent) * 1000.0));
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    dt_ = static_cast<float>(static_cast<double>(now - last_) / freq);
+    last_ = now;
+    return true;
 }
 
 void Desktop::close() {
@@ -572,8 +592,7 @@ ENGINE_STARTUP(DesktopRunner) {
                         const std::function<void()>& perFrame) {
         Desktop desktop(rt, cmd);
         if (!desktop.open(info)) return false;
-        desktop.run(perFrame);
-        desktop.close();
+        desktop.run(perFrame, [&desktop] { desktop.close(); });
         return true;
     });
 }
