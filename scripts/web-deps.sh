@@ -102,7 +102,16 @@ for name in "${sources[@]}"; do
     echo "web-deps: building $name $(basename "$p") (once)" >&2
     rm -rf "$p"
     start=$SECONDS
-    build_one "$name" "$(version_of "$name")" "$p"
+    log="$VORRELLE_WEB_CACHE/$name.log"
+    set +e  # the build stops at its first failure, which is told here
+    (set -e; build_one "$name" "$(version_of "$name")" "$p") >"$log" 2>&1
+    rc=$?
+    set -e
+    if [[ $rc -ne 0 ]]; then
+      tail -n 30 "$log" >&2
+      echo "web-deps: building $name failed; the whole output is in $log" >&2
+      exit 1
+    fi
     touch "$p/.complete"
     echo "web-deps: $name took $((SECONDS - start)) s" >&2
   fi

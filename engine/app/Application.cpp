@@ -97,7 +97,21 @@ void setOffscreenPresenter(PresenterFactory factory) { offscreenPresenter() = st
 
 int runApplication(int argc, char** argv, const AppInfo& info) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    CommandLine cmd;
+    // What a run holds while its frames go, on the heap: in a browser the frames run after
+    // this function has returned.
+    struct Run {
+        CommandLine cmd;
+        InputScript script;
+        std::unique_ptr<Runtime> rt;
+        std::unique_ptr<RunDriver> driver;
+        std::unique_ptr<InputRecorder> recorder;
+        std::unique_ptr<Watcher> watcher;
+        std::optional<double> replayEnd;  // headless: when a replay without --seconds stops
+        bool screenshotFailed = false;
+        int status = 0;
+    };
+    const auto run = std::make_shared<Run>();
+    CommandLine& cmd = run->cmd;
     std::string error;
     const GameOptions& game = info.game;
     const std::string usage = CommandLine::usage(game.usage);
@@ -126,8 +140,8 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
         if (std::optional<int> status = game.runInstead(cmd)) return *status;
 
     // A recording brings how its run was set up; the command line may still say otherwise.
-    InputScript script;
-    std::optional<double> replayEnd;  // headless: when a replay without --seconds stops
+    InputScript& script = run->script;
+    std::optional<double>& replayEnd = run->replayEnd;
     if (!cmd.input.empty()) {
         std::string why;
         auto text = Assets::readFile(cmd.input, &why, InputScript::kMaxBytes);
@@ -210,25 +224,27 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
     }
 
     Log::info("seed ", seed);
-    Runtime rt(opts);
+    run->rt = std::make_unique<Runtime>(opts);
+    Runtime& rt = *run->rt;
     if (noDataFolder && !script.prefs()) {
         Log::warning("No data folder to keep preferences in (", SDL_GetError(), "); progress is kept in memory only");
         Prefs::store().noteUnsaved("There is no folder to save progress in: progress is not saved");
     }
     if (script.prefs())
         for (const auto& [key, value] : *script.prefs()) Prefs::setInt(key, value);
-    std::unique_ptr<RunDriver> driver = game.driver ? game.driver(rt, cmd) : nullptr;
+    run->driver = game.driver ? game.driver(rt, cmd) : nullptr;
+    RunDriver* driver = run->driver.get();
     // After the driver: the store it set up is where the recording starts from.
-    std::unique_ptr<InputRecorder> recorder;
     if (!cmd.record.empty()) {
-        RunSettings run;
-        run.seed = seed;
-        run.fps = opts.fps;
-        run.profile = profile.name;
-        run.width = cmd.width;
-        run.height = cmd.height;
-        recorder = std::make_unique<InputRecorder>(Prefs::store().values(), run);
+        RunSettings settings;
+        settings.seed = seed;
+        settings.fps = opts.fps;
+        settings.profile = profile.name;
+        settings.width = cmd.width;
+        settings.height = cmd.height;
+        run->recorder = std::make_unique<InputRecorder>(Prefs::store().values(), settings);
     }
+    InputRecorder* recorder = run->recorder.get();
     const std::string scene = cmd.scene.empty() ? info.firstScene : cmd.scene;
     {
         if (!rt.loadScene(scene)) {
@@ -250,22 +266,37 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
         }
     }
 
-    Watcher watcher(cmd.watches);
-    rt.addFrameHook([&] { script.deliver(rt); });
-    if (driver) rt.addFrameHook([&] { driver->beforeInput(rt); });
-    if (recorder) rt.addFrameHook([&] { recorder->frame(); });  // last: it stamps what the others fed
-    const auto afterFrame = [&] {
-        watcher.tick(rt.world());
+    run->watcher = std::make_unique<Watcher>(cmd.watches);
+    Watcher* watcher = run->watcher.get();
+    rt.addFrameHook([&script, &rt] { script.deliver(rt); });
+    if (driver) rt.addFrameHook([driver, &rt] { driver->beforeInput(rt); });
+    if (recorder) rt.addFrameHook([recorder] { recorder->frame(); });  // last: it stamps what the others fed
+    const auto afterFrame = [watcher, driver, &rt] {
+        watcher->tick(rt.world());
         if (driver) driver->afterFrame(rt);
     };
-    auto timeUp = [&] {
-        const std::optional<double> limit = cmd.seconds ? cmd.seconds : replayEnd;
+    const Run& r = *run;
+    auto timeUp = [&r] {
+        const std::optional<double> limit = r.cmd.seconds ? r.cmd.seconds : r.replayEnd;
         return limit && Time::unscaledTime() + 1e-9 >= *limit;
     };
+    // The end of the run, once its frames are over; the run itself goes with the last copy.
+    const auto finished = [run] {
+        run->watcher->print(run->rt->world());
+        if (run->driver) run->driver->runEnded(*run->rt);
+        run->status = run->screenshotFailed ? 1 : 0;
+        std::string why;
+        if (run->recorder && !run->recorder->save(run->cmd.record, why)) {
+            std::fprintf(stderr, "error: %s\n", why.c_str());
+            run->status = 1;
+        }
+        Prefs::save();
+        if (run->driver && run->driver->exitStatus()) run->status = *run->driver->exitStatus();
+    };
 
-    bool ranDesktop = false, screenshotFailed = false;
+    bool ranDesktop = false;
     if (!opts.headless) {
-        ranDesktop = desktopRunner()(rt, cmd, info, afterFrame);
+        ranDesktop = desktopRunner()(rt, cmd, info, afterFrame, finished);
         if (!ranDesktop) Log::info("No display available: running headless");
     }
     if (!ranDesktop) {
@@ -281,19 +312,11 @@ int runApplication(int argc, char** argv, const AppInfo& info) {
         }
         if (presenter) {
             presenter->runEnded();
-            screenshotFailed = presenter->failed();
+            run->screenshotFailed = presenter->failed();
         }
+        finished();
     }
-    watcher.print(rt.world());
-    if (driver) driver->runEnded(rt);
-    int status = screenshotFailed ? 1 : 0;
-    if (recorder && !recorder->save(cmd.record, error)) {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        status = 1;
-    }
-    Prefs::save();
-    if (driver && driver->exitStatus()) return *driver->exitStatus();
-    return status;
+    return run->status;
 }
 
 }  // namespace engine

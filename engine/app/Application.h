@@ -49,7 +49,11 @@ struct AppInfo {
 int runApplication(int argc, char** argv, const AppInfo& info);
 
 // The desktop runner registers itself here; it returns false when no display can be opened.
-using DesktopRunner = std::function<bool(Runtime&, const CommandLine&, const AppInfo&, const std::function<void()>& perFrame)>;
+// It calls perFrame after every frame and finished() once the run is over: before it returns
+// on the desktop, later in a browser, whose page runs the frames after the runner returned
+// (everything the run uses outlives the call).
+using DesktopRunner = std::function<bool(Runtime&, const CommandLine&, const AppInfo&,
+                                         std::function<void()> perFrame, std::function<void()> finished)>;
 void setDesktopRunner(DesktopRunner runner);
 
 // Headless runs with --render draw their frames offscreen; the renderer registers what finishes

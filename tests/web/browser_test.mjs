@@ -9,7 +9,7 @@
 // Level1's frames for that long and prints the rate. Needs puppeteer-core (NODE_PATH).
 import { spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
-import { mkdtempSync, readFileSync, rmSync, mkdirSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, mkdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createRequire } from 'node:module';
@@ -18,6 +18,14 @@ const require = createRequire(import.meta.url);
 const puppeteer = require('puppeteer-core');
 
 const opts = { chromium: process.env.CHROMIUM || 'chromium', measure: 0, frames: '' };
+// A browser named without a folder is looked for on PATH.
+function onPath(name) {
+  if (name.includes('/')) return name;
+  for (const dir of (process.env.PATH || '').split(':')) {
+    if (dir && existsSync(join(dir, name))) return join(dir, name);
+  }
+  return name;
+}
 for (let i = 2; i < process.argv.length; i += 2) {
   const key = process.argv[i].replace(/^--/, '').replace(/-(.)/g, (_, c) => c.toUpperCase());
   opts[key] = process.argv[i + 1];
@@ -28,6 +36,9 @@ if (!opts.buildWeb || !opts.nativeArchive) {
 }
 const kPrefsFile = '/libsdl/Vorrelle/Vorrelle/preferences.txt';
 const kSize = { width: 1280, height: 720 };
+// The autoplayer steers by what it sees each frame: a smaller page draws faster on the
+// software GPU, so that it plays as a person's browser would. Level1 is measured at kSize.
+const kPlaySize = { width: 640, height: 360 };
 const kKeyTimeoutMs = 240000;  // the software GPU draws slowly on a busy machine
 
 let passed = 0, failed = 0;
@@ -39,7 +50,7 @@ function check(name, ok, detail = '') {
 
 function startServer() {
   const server = spawn('python3', [new URL('../../scripts/web-serve.py', import.meta.url).pathname,
-    '--quiet', '--port', '0', opts.buildWeb], { stdio: ['ignore', 'pipe', 'inherit'] });
+    '--quiet', '--port', '0', opts.buildWeb], { stdio: ['ignore', 'pipe', 'ignore'] });
   return new Promise((resolve, reject) => {
     server.stdout.once('data', (d) => resolve({ server, url: String(d).trim() }));
     server.once('exit', (code) => reject(new Error('the server stopped: ' + code)));
@@ -87,9 +98,10 @@ async function main() {
     `--window-size=${kSize.width},${kSize.height}`];
   // Chromium refuses to start as root with its sandbox on.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: opts.chromium, userDataDir: profile,
-    args, defaultViewport: kSize, protocolTimeout: 300000 });
+  let browser = null;
   try {
+    browser = await puppeteer.launch({ executablePath: onPath(opts.chromium), userDataDir: profile,
+      args, defaultViewport: kSize, protocolTimeout: 300000 });
     const page = await browser.newPage();
     const errors = [];
     page.on('pageerror', (e) => errors.push(String(e)));
@@ -97,8 +109,9 @@ async function main() {
 
     // A run of the autoplayer, on the preference file a player's run keeps: it unlocks every
     // level there, which the reload below must find.
-    const autoplay = ['--autoplay', '--level', 'Level1', '--seed', '3', '--prefs', kPrefsFile];
+    const autoplay = ['--autoplay', '--level', 'Level1', '--prefs', kPrefsFile];
     const query = autoplay.map((a) => 'arg=' + encodeURIComponent(a)).join('&');
+    await page.setViewport(kPlaySize);
     const t0 = Date.now();
     await page.goto(url + '?' + query, { waitUntil: 'load' });
     check('the page loads', await page.$('#canvas') !== null);
@@ -129,6 +142,8 @@ async function main() {
     check('the autoplayer enters Level1', !!level, level || 'no level line');
     const key = await waitForLine(page, /^autoplay t=.* key 1\//, kKeyTimeoutMs).catch(() => null);
     check('the autoplayer picks up a key', !!key, key || 'no key line');
+    await page.setViewport(kSize);
+    await new Promise((r) => setTimeout(r, 3000));  // a few frames at the new size
     const levelShot = await shot(page, 'level1');
     const levelLight = await brightness(page, levelShot);
     check('the Level1 frame is not black', levelLight > 2, `mean ${levelLight.toFixed(1)}`);
@@ -170,7 +185,7 @@ async function main() {
       await phone.close();
     }
   } finally {
-    await browser.close();
+    if (browser) await browser.close();
     server.kill();
     rmSync(profile, { recursive: true, force: true });
   }

@@ -175,7 +175,7 @@ class Desktop {
     Desktop(Runtime& rt, const CommandLine& cmd) : rt_(rt), cmd_(cmd), shots_(cmd.screenshots) {}
     bool open(const AppInfo& info);
     // Runs the frames, then finished(); in a browser this returns before the first frame.
-    void run(const std::function<void()>& perFrame, const std::function<void()>& finished);
+    void run(std::function<void()> perFrame, std::function<void()> finished);
     void close();
 
   private:
@@ -522,15 +522,16 @@ void Desktop::handle(const SDL_Event& e) {
     }
 }
 
-void Desktop::run(const std::function<void()>& perFrame, const std::function<void()>& finished) {
+void Desktop::run(std::function<void()> perFrame, std::function<void()> finished) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     last_ = SDL_GetPerformanceCounter();
     dt_ = rt_.frameTime();
-    platform::runFrames([this, freq, &perFrame] { return frame(freq, perFrame); },
-                        [this, &finished] {
-                            shots_.runEnded();
-                            finished();
-                        });
+    platform::runFrames(
+        [this, freq, perFrame = std::move(perFrame)] { return frame(freq, perFrame); },
+        [this, finished = std::move(finished)] {
+            shots_.runEnded();
+            finished();
+        });
 }
 
 bool Desktop::frame(double freq, const std::function<void()>& perFrame) {
@@ -589,10 +590,14 @@ void Desktop::close() {
 
 ENGINE_STARTUP(DesktopRunner) {
     setDesktopRunner([](Runtime& rt, const CommandLine& cmd, const AppInfo& info,
-                        const std::function<void()>& perFrame) {
-        Desktop desktop(rt, cmd);
-        if (!desktop.open(info)) return false;
-        desktop.run(perFrame, [&desktop] { desktop.close(); });
+                        std::function<void()> perFrame, std::function<void()> finished) {
+        // Kept by the run's own end: in a browser the frames outlive this call.
+        auto desktop = std::make_shared<Desktop>(rt, cmd);
+        if (!desktop->open(info)) return false;
+        desktop->run(std::move(perFrame), [desktop, finished = std::move(finished)] {
+            desktop->close();
+            finished();
+        });
         return true;
     });
 }
