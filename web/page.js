@@ -16,6 +16,9 @@
   const status = document.getElementById('status');
   const hint = document.getElementById('hint');
   const started = performance.now();
+  // A phone's browser: touch only, no mouse to take.
+  if (matchMedia('(pointer: coarse)').matches && !matchMedia('(pointer: fine)').matches)
+    hint.textContent = 'Touch to begin. The sound starts then.';
 
   function fail(text) {
     status.textContent = text;
