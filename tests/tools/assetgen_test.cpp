@@ -155,6 +155,13 @@ TEST(AssetCatalog, ListsExactlyTheAssetsTheGameLoads) {
     for (int d = 0; d <= 8; ++d) textures.insert("digit_" + std::to_string(d));
     for (const char* n : {"vault_brick", "vault_plaster", "vault_flagstone", "rotten_wood", "vault_iron"})
         textures.insert(n);
+    textures.insert({"items", "vorrelle_skin", "props"});
+    const std::set<std::string> models = {"book", "key", "vorrelle", "barrel", "jar_shelf", "sheeted_furniture",
+                                          "boiler", "cot", "bucket", "chain", "pipes_valve", "guard_desk",
+                                          "coffin", "urn", "bone_pile", "candles", "iron_gate"};
+    const auto& mn = assetgen::modelNames();
+    EXPECT_EQ(std::set<std::string>(mn.begin(), mn.end()), models);
+    EXPECT_EQ(mn.size(), models.size()) << "a model is listed twice";
 
     const auto& sn = assetgen::soundNames();
     const auto& tn = assetgen::textureNames();
@@ -167,6 +174,7 @@ TEST(AssetCatalog, ListsExactlyTheAssetsTheGameLoads) {
 TEST(AssetCatalog, RejectsUnknownNamesAndBadInput) {
     EXPECT_THROW(assetgen::makeSound("no_such_sound"), std::invalid_argument);
     EXPECT_THROW(assetgen::makeTexture("no_such_texture"), std::invalid_argument);
+    EXPECT_THROW(assetgen::makeModel("no_such_model"), std::invalid_argument);
     Image bad{4, 4, 4, std::vector<std::uint8_t>(10)};
     EXPECT_THROW(assetgen::encodePng(bad), std::runtime_error);
     bad.channels = 2;
@@ -203,6 +211,12 @@ TEST(AssetFiles, AreWrittenAndIdenticalToASecondIndependentRun) {
             EXPECT_EQ(text, assetgen::encodeBorder(im)) << name;
             bytes += text.size();
         }
+    }
+    EXPECT_EQ(sum.models, int(assetgen::modelNames().size()));
+    for (const auto& name : assetgen::modelNames()) {
+        auto onDisk = readFile(tmp.path / "meshes" / (name + ".glb"));
+        EXPECT_EQ(onDisk, assetgen::makeModel(name)) << name;
+        bytes += onDisk.size();
     }
     EXPECT_EQ(sum.bytes, bytes);
 }
