@@ -161,8 +161,8 @@ TEST_F(Frames, EachLevelsEndShowsTheDoorOpenAndHerBehindIt) {
         const Frame open = draw(name);
         EXPECT_GT(open.mean(), 3) << saved(name);
         EXPECT_GT(std::abs(door->transform().localEulerAngles().y), 80) << "the door stayed shut";
-        // Where the leaf stood, the lit room behind it and her figure now show.
-        const Rect middle(0.4f * kWidth, 0.3f * kHeight, 0.2f * kWidth, 0.4f * kHeight);
+        // Where the leaf stood, the lit room behind it and her slim figure now show.
+        const Rect middle(0.44f * kWidth, 0.35f * kHeight, 0.12f * kWidth, 0.35f * kHeight);
         EXPECT_GT(std::abs(open.mean(middle) - shut.mean(middle)), 4) << saved(name);
     }
 }
