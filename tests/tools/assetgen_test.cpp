@@ -153,7 +153,7 @@ TEST(AssetCatalog, ListsExactlyTheAssetsTheGameLoads) {
                                       "vignette"};
     textures.insert({"wet_stone", "prison_tiles", "floor_wet", "cell_bars"});
     for (int d = 0; d <= 8; ++d) textures.insert("digit_" + std::to_string(d));
-    for (const char* n : {"vault_brick", "vault_plaster", "vault_flagstone", "rotten_wood", "vault_iron"})
+    for (const char* n : {"vault_brick", "vault_plaster", "vault_flagstone", "rotten_wood", "vault_iron", "vault_limestone"})
         textures.insert(n);
     textures.insert({"items", "vorrelle_skin", "props"});
     const std::set<std::string> models = {"book", "key", "vorrelle", "barrel", "jar_shelf", "sheeted_furniture",
@@ -364,6 +364,10 @@ TEST(Textures, HaveTheStatedSizes) {
     for (const char* n : {"vault_brick", "vault_plaster", "vault_flagstone", "rotten_wood"})
         sizes[n] = {256, 256};
     sizes["vault_iron"] = {128, 128};
+    sizes["vault_limestone"] = {256, 256};
+    sizes["items"] = {256, 256};
+    sizes["vorrelle_skin"] = {512, 512};
+    sizes["props"] = {512, 256};
     const std::set<std::string> rgba = {"blood_overlay", "vorrelle_face",     "ui_panel",
                                         "ui_button",     "ui_button_pressed", "ui_button_disabled",
                                         "joystick_bg",   "joystick_knob",     "vignette",
