@@ -14,12 +14,11 @@ using mesh::Region;
 using mesh::Ring;
 using mesh::V3;
 
-// Regions of the props atlas: a 4 × 2 grid.
+// Regions of the props atlas: a 4 × 2 grid (its limestone cell, bottom left, is unused yet).
 constexpr Region kWood{0.0, 0.0, 0.25, 0.5};
 constexpr Region kIron{0.25, 0.0, 0.5, 0.5};
 constexpr Region kCloth{0.5, 0.0, 0.75, 0.5};
 constexpr Region kGlaze{0.75, 0.0, 1.0, 0.5};
-constexpr Region kStone{0.0, 0.5, 0.25, 1.0};
 constexpr Region kBone{0.25, 0.5, 0.5, 1.0};
 constexpr Region kWax{0.5, 0.5, 0.75, 1.0};
 constexpr Region kMarble{0.75, 0.5, 1.0, 1.0};
