@@ -22,6 +22,3 @@ target_link_libraries(vorrelle_bullet INTERFACE ${BULLET_LINK_LIBRARIES})
 
 add_library(vorrelle_stb INTERFACE)
 target_include_directories(vorrelle_stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
-
-# The glTF loader (header only; its implementation is built in engine/render).
-find_path(TINYGLTF_INCLUDE_DIR tiny_gltf.h REQUIRED)

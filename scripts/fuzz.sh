@@ -42,7 +42,6 @@ seed_dirs() {
       cp "$top"/assets/prefabs/*Geometry.json "$seeds/"
       echo "$seeds" ;;
     clip) echo "$top/assets/anims" ;;
-    gltf) echo "$dir/assets/meshes" ;;
     ads) echo "$top/assets/settings" ;;
   esac
 }

@@ -8,7 +8,6 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Json.h"
 #include "engine/render/GpuQueue.h"
-#include "engine/render/Model.h"
 
 namespace engine {
 namespace {
@@ -216,15 +215,11 @@ std::shared_ptr<Mesh> Mesh::primitive(const std::string& name) {
 
 std::shared_ptr<Mesh> Mesh::load(const std::string& name, std::string& error) {
     if (auto p = primitive(name)) return p;
-    if (name.rfind("meshes/", 0) == 0 && name.size() > 11 && name.substr(name.size() - 4) == ".glb") {
-        auto model = Model::load(name, error);
-        return model ? model->mesh : nullptr;
-    }
     if (name.rfind("meshes/", 0) != 0 || name.size() < 12 ||
         name.substr(name.size() - 5) != ".json") {
         error = "unknown mesh \"" + name +
                 "\" (built-in shapes: box, plane, quad, sphere, capsule, cylinder; " +
-                "or a file meshes/NAME.json or meshes/NAME.glb)";
+                "or a file meshes/NAME.json)";
         return nullptr;
     }
     static std::unordered_map<std::string, std::weak_ptr<Mesh>> cache;
@@ -291,18 +286,6 @@ std::shared_ptr<Mesh> Mesh::parse(const std::string& text, const std::string& na
         }
     for (auto& x : v) x.normal = normalizedOrZero(x.normal);
     return fromData(std::move(v), std::move(idx), name);
-}
-
-void Mesh::setVertices(const std::vector<Vertex>& vertices) {
-    vertices_ = vertices;
-    if (!vertices_.empty()) {
-        bounds_ = {vertices_[0].position, vertices_[0].position};
-        for (const auto& x : vertices_) {
-            bounds_.min = glm::min(bounds_.min, x.position);
-            bounds_.max = glm::max(bounds_.max, x.position);
-        }
-    }
-    ++version_;
 }
 
 std::shared_ptr<Mesh> Mesh::fromData(std::vector<Vertex> vertices,

@@ -7,9 +7,6 @@
 //
 // normals and uvs may be left out (normals are then averaged from the faces, uvs are 0). A
 // triangle's front is the side its cross product (b - a) x (c - a) points to.
-//
-// Models in glTF binary files, "meshes/NAME.glb", give their triangles as a mesh too (see
-// Model.h).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -54,27 +51,19 @@ class Mesh {
     const std::vector<std::uint32_t>& indices() const { return indices_; }
     const Bounds& bounds() const { return bounds_; }
 
-    // New vertex data for the same triangles (a skinned pose); the renderer uploads it again.
-    void setVertices(const std::vector<Vertex>& vertices);
-    // Rises with each setVertices.
-    std::uint64_t version() const { return version_; }
-
     // Owned by the renderer.
     mutable unsigned gpuVertexArray = 0, gpuVertexBuffer = 0, gpuIndexBuffer = 0;
-    mutable std::uint64_t gpuVersion = 0;
 
   private:
     std::string name_;
     std::vector<Vertex> vertices_;
     std::vector<std::uint32_t> indices_;
     Bounds bounds_;
-    std::uint64_t version_ = 0;
 };
 
 using MeshRef = std::shared_ptr<Mesh>;
 
-// Scene files name meshes as "box", "sphere", ... or "meshes/NAME.json" or "meshes/NAME.glb";
-// null for none.
+// Scene files name meshes as "box", "sphere", ... or "meshes/NAME.json"; null for none.
 template <>
 struct FieldTraits<MeshRef> {
     static const char* name() { return "mesh"; }

@@ -184,14 +184,6 @@ GLuint meshArray(const Mesh& m) {
         m.gpuVertexArray = g.vao;
         m.gpuVertexBuffer = g.vbo;
         m.gpuIndexBuffer = g.ibo;
-        m.gpuVersion = m.version();
-    } else if (m.gpuVersion != m.version()) {
-        // A skinned pose: same triangles, new vertices.
-        glBindBuffer(GL_ARRAY_BUFFER, m.gpuVertexBuffer);
-        glBufferSubData(GL_ARRAY_BUFFER, 0,
-                        static_cast<GLsizeiptr>(m.vertices().size() * sizeof(Vertex)),
-                        m.vertices().data());
-        m.gpuVersion = m.version();
     }
     return m.gpuVertexArray;
 }
@@ -712,9 +704,8 @@ void Renderer::Impl::updateBatches(std::vector<MeshRenderer*>& dynamic,
         }
         const MaterialRef& mat = r->sharedMaterial();
         const auto version = r->transform().worldVersion();
-        // A mesh whose vertices change (a skinned figure) is never merged into still geometry.
         const bool same = version == r->seenVersion_ && mat.get() == r->seenMaterial_ &&
-                          r->mesh.get() == r->seenMesh_ && r->mesh->version() == 0;
+                          r->mesh.get() == r->seenMesh_;
         if (r->batch_) {
             if (same && !mat->transparent) continue;  // drawn with its batch
             dirty.insert(std::exchange(r->batch_, 0));

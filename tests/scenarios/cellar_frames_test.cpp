@@ -14,7 +14,6 @@
 #include "engine/app/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "game/player/CameraFollowExample.h"
 #include "game/player/FPSControllerNEW.h"
@@ -162,51 +161,8 @@ TEST_F(Frames, EachLevelsEndShowsTheDoorOpenAndHerBehindIt) {
         const Frame open = draw(name);
         EXPECT_GT(open.mean(), 3) << saved(name);
         EXPECT_GT(std::abs(door->transform().localEulerAngles().y), 80) << "the door stayed shut";
-        // Where the leaf stood, the lit room behind it and her slim figure now show.
-        const Rect middle(0.44f * kWidth, 0.35f * kHeight, 0.12f * kWidth, 0.35f * kHeight);
+        // Where the leaf stood, the lit room behind it and her figure now show.
+        const Rect middle(0.4f * kWidth, 0.3f * kHeight, 0.2f * kWidth, 0.4f * kHeight);
         EXPECT_GT(std::abs(open.mean(middle) - shut.mean(middle)), 4) << saved(name);
     }
-}
-
-TEST_F(Frames, OneDressedRoomPerLevelAndTheVaultUnlikeTheCellar) {
-    // Each level's room with its own props, drawn with its dressing and without: the props
-    // must change a good part of the frame (a missing mesh or texture would not).
-    struct Room {
-        const char* scene;
-        Vec3 feet, look;
-        const char* name;
-    } rooms[] = {{"Level1", {20.0f, -3.05f, -12.5f}, {25.0f, -3.0f, -8.0f}, "level1-cellar-dressed"},
-                 {"Level2", {13.0f, -3.05f, -8.8f}, {12.5f, -3.4f, -4.5f}, "level2-cell-dressed"},
-                 {"Level3", {11.5f, -3.05f, -11.0f}, {24.0f, -3.0f, -10.8f}, "level3-vault-dressed"}};
-    std::vector<Vec3> tints;
-    for (const Room& r : rooms) {
-        SCOPED_TRACE(r.scene);
-        ASSERT_NO_FATAL_FAILURE(level(r.scene));
-        GameObject& dressing = at("Dressing");
-        ASSERT_FALSE(dressing.children().empty());
-        for (GameObject* c : dressing.children()) {
-            auto* m = c->getComponent<MeshRenderer>();
-            ASSERT_TRUE(m && m->mesh && !m->mesh->indices().empty()) << c->name();
-            EXPECT_TRUE(m->mainTexture) << c->name();
-        }
-        stand(r.feet, r.look);
-        const Frame dressed = draw(r.name);
-        dressing.setActive(false);
-        const Frame bare = draw(std::string(r.name) + "-bare");
-        dressing.setActive(true);
-        size_t changed = 0;
-        Vec3 tint(0);
-        for (size_t i = 0; i + 3 < dressed.rgba.size(); i += 4) {
-            for (int c = 0; c < 3; ++c)
-                if (std::abs(int(dressed.rgba[i + c]) - int(bare.rgba[i + c])) > 10) {
-                    ++changed;
-                    break;
-                }
-            tint += Vec3(dressed.rgba[i], dressed.rgba[i + 1], dressed.rgba[i + 2]);
-        }
-        EXPECT_GT(float(changed) / float(kWidth * kHeight), 0.005f) << saved(r.name);
-        tints.push_back(tint / std::max(1.0f, tint.x + tint.y + tint.z));
-    }
-    // The vault's stone and bone read colder and paler than the cellar's brick and wood.
-    EXPECT_GT(glm::length(tints[2] - tints[0]), 0.01f);
 }

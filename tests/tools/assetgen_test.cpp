@@ -153,15 +153,8 @@ TEST(AssetCatalog, ListsExactlyTheAssetsTheGameLoads) {
                                       "vignette"};
     textures.insert({"wet_stone", "prison_tiles", "floor_wet", "cell_bars"});
     for (int d = 0; d <= 8; ++d) textures.insert("digit_" + std::to_string(d));
-    for (const char* n : {"vault_brick", "vault_plaster", "vault_flagstone", "rotten_wood", "vault_iron", "vault_limestone"})
+    for (const char* n : {"vault_brick", "vault_plaster", "vault_flagstone", "rotten_wood", "vault_iron"})
         textures.insert(n);
-    textures.insert({"items", "vorrelle_skin", "props"});
-    const std::set<std::string> models = {"book", "key", "vorrelle", "barrel", "jar_shelf", "sheeted_furniture",
-                                          "boiler", "cot", "bucket", "chain", "pipes_valve", "guard_desk",
-                                          "coffin", "urn", "bone_pile", "candles", "iron_gate"};
-    const auto& mn = assetgen::modelNames();
-    EXPECT_EQ(std::set<std::string>(mn.begin(), mn.end()), models);
-    EXPECT_EQ(mn.size(), models.size()) << "a model is listed twice";
 
     const auto& sn = assetgen::soundNames();
     const auto& tn = assetgen::textureNames();
@@ -174,7 +167,6 @@ TEST(AssetCatalog, ListsExactlyTheAssetsTheGameLoads) {
 TEST(AssetCatalog, RejectsUnknownNamesAndBadInput) {
     EXPECT_THROW(assetgen::makeSound("no_such_sound"), std::invalid_argument);
     EXPECT_THROW(assetgen::makeTexture("no_such_texture"), std::invalid_argument);
-    EXPECT_THROW(assetgen::makeModel("no_such_model"), std::invalid_argument);
     Image bad{4, 4, 4, std::vector<std::uint8_t>(10)};
     EXPECT_THROW(assetgen::encodePng(bad), std::runtime_error);
     bad.channels = 2;
@@ -211,12 +203,6 @@ TEST(AssetFiles, AreWrittenAndIdenticalToASecondIndependentRun) {
             EXPECT_EQ(text, assetgen::encodeBorder(im)) << name;
             bytes += text.size();
         }
-    }
-    EXPECT_EQ(sum.models, int(assetgen::modelNames().size()));
-    for (const auto& name : assetgen::modelNames()) {
-        auto onDisk = readFile(tmp.path / "meshes" / (name + ".glb"));
-        EXPECT_EQ(onDisk, assetgen::makeModel(name)) << name;
-        bytes += onDisk.size();
     }
     EXPECT_EQ(sum.bytes, bytes);
 }
@@ -364,10 +350,6 @@ TEST(Textures, HaveTheStatedSizes) {
     for (const char* n : {"vault_brick", "vault_plaster", "vault_flagstone", "rotten_wood"})
         sizes[n] = {256, 256};
     sizes["vault_iron"] = {128, 128};
-    sizes["vault_limestone"] = {256, 256};
-    sizes["items"] = {256, 256};
-    sizes["vorrelle_skin"] = {512, 512};
-    sizes["props"] = {512, 256};
     const std::set<std::string> rgba = {"blood_overlay", "vorrelle_face",     "ui_panel",
                                         "ui_button",     "ui_button_pressed", "ui_button_disabled",
                                         "joystick_bg",   "joystick_knob",     "vignette",

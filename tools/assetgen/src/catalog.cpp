@@ -15,8 +15,7 @@ namespace {
 struct Catalog {
     std::vector<recipes::SoundRecipe> sounds;
     std::vector<recipes::TextureRecipe> textures;
-    std::vector<recipes::ModelRecipe> models;
-    std::vector<std::string> soundNames, textureNames, modelNames;
+    std::vector<std::string> soundNames, textureNames;
 
     Catalog() {
         recipes::addFoley(sounds);
@@ -30,13 +29,8 @@ struct Catalog {
         recipes::addInterface(textures);
         recipes::addPrisonSurfaces(textures);
         recipes::addVault(textures);
-        recipes::addPropTextures(textures);
-        recipes::addItemModels(models);
-        recipes::addFigureModels(models);
-        recipes::addPropModels(models);
         for (const auto& s : sounds) soundNames.push_back(s.name);
         for (const auto& t : textures) textureNames.push_back(t.name);
-        for (const auto& m : models) modelNames.push_back(m.name);
     }
 };
 
@@ -78,10 +72,6 @@ void makeDir(const std::filesystem::path& dir) {
 const std::vector<std::string>& soundNames() {
     return catalog().soundNames;
 }
-const std::vector<std::string>& modelNames() {
-    return catalog().modelNames;
-}
-
 const std::vector<std::string>& textureNames() {
     return catalog().textureNames;
 }
@@ -113,14 +103,6 @@ Image makeTexture(const std::string& name) {
     Image out = img::toImage(it->make(rng), it->channels);
     out.border = it->border;
     return out;
-}
-
-std::vector<std::uint8_t> makeModel(const std::string& name) {
-    const auto& list = catalog().models;
-    auto it = std::find_if(list.begin(), list.end(), [&](const auto& r) { return r.name == name; });
-    if (it == list.end()) throw std::invalid_argument("unknown model: " + name);
-    Rng rng(seedOf(name));
-    return mesh::writeGlb(it->make(rng), name);
 }
 
 std::vector<std::uint8_t> encodeWav(const Sound& sound) {
@@ -165,8 +147,6 @@ Summary generateAll(const std::filesystem::path& outdir) {
     const auto soundDir = outdir / "sounds", textureDir = outdir / "textures";
     makeDir(soundDir);
     makeDir(textureDir);
-    const auto meshDir = outdir / "meshes";
-    makeDir(meshDir);
     Summary sum;
     for (const std::string& name : soundNames()) {
         auto bytes = encodeWav(makeSound(name));
@@ -184,12 +164,6 @@ Summary generateAll(const std::filesystem::path& outdir) {
             sum.bytes += border.size();
         }
         ++sum.textures;
-    }
-    for (const std::string& name : modelNames()) {
-        auto bytes = makeModel(name);
-        writeFile(meshDir / (name + ".glb"), bytes);
-        sum.bytes += bytes.size();
-        ++sum.models;
     }
     return sum;
 }

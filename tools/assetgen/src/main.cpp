@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
     }
     try {
         assetgen::Summary s = assetgen::generateAll(argv[1]);
-        std::printf("vorrelle-assetgen: wrote %d sounds, %d textures and %d models (%.1f MiB) to %s\n",
-                    s.sounds, s.textures, s.models, double(s.bytes) / (1024.0 * 1024.0), argv[1]);
+        std::printf("vorrelle-assetgen: wrote %d sounds and %d textures (%.1f MiB) to %s\n",
+                    s.sounds, s.textures, double(s.bytes) / (1024.0 * 1024.0), argv[1]);
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vorrelle-assetgen: %s\n", e.what());

@@ -8,7 +8,6 @@
 
 #include "dsp.h"
 #include "image.h"
-#include "meshkit.h"
 #include "rng.h"
 
 namespace assetgen::recipes {
@@ -33,20 +32,10 @@ void addMusic(std::vector<SoundRecipe>& out);
 void addPrisonSounds(std::vector<SoundRecipe>& out);
 void addVaultSounds(std::vector<SoundRecipe>& out);
 
-struct ModelRecipe {
-    std::string name;
-    std::function<mesh::Model(Rng&)> make;
-};
-
 void addSurfaces(std::vector<TextureRecipe>& out);
 void addFigures(std::vector<TextureRecipe>& out);
 void addInterface(std::vector<TextureRecipe>& out);
 void addPrisonSurfaces(std::vector<TextureRecipe>& out);
 void addVault(std::vector<TextureRecipe>& out);
-void addPropTextures(std::vector<TextureRecipe>& out);
-
-void addItemModels(std::vector<ModelRecipe>& out);
-void addFigureModels(std::vector<ModelRecipe>& out);
-void addPropModels(std::vector<ModelRecipe>& out);
 
 }  // namespace assetgen::recipes

@@ -192,53 +192,9 @@ Canvas vaultIron(Rng& r) {
     return out;
 }
 
-// Dressed limestone in big ashlar courses, pale and cold, green-black moss and damp climbing
-// from the floor (the bottom of the tile) and dark veins of seepage down the joints.
-Canvas vaultLimestone(Rng& r) {
-    const int W = 256, H = 256;
-    const std::uint32_t s = r.next();
-    const Bond bond{W, H, 4, 2, 1.8};
-    std::vector<double> height(W * H), insideAt(W * H);
-    std::vector<std::uint32_t> ids(W * H);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const double u = x / double(W), v = y / double(H);
-            double inside;
-            std::uint32_t id;
-            bond.at(x + 0.5, y + 0.5, inside, id);
-            inside += 2.0 * img::fbm(u, v, 16, 2, s + 1) - 0.6;  // chipped arrises
-            const std::size_t i = std::size_t(y * W + x);
-            insideAt[i] = inside;
-            ids[i] = id;
-            height[i] = 3.0 * fm::smoothstep(-1.0, 3.0, inside) + 0.5 * img::fbm(u, v, 32, 4, s + 2);
-        }
-    const std::vector<double> light = img::shade(height, W, H, 0.45);
-    Canvas out(W, H);
-    for (int y = 0; y < H; ++y)
-        for (int x = 0; x < W; ++x) {
-            const double u = x / double(W), v = y / double(H);
-            const std::size_t i = std::size_t(y * W + x);
-            const double h1 = img::hash01(ids[i], 1, s);
-            Rgba stone = img::lerp(img::rgb(0.62, 0.6, 0.54), img::rgb(0.52, 0.52, 0.5), h1);
-            stone = img::mul(stone, 0.85 + 0.2 * img::fbm(u, v, 12, 4, s + 3));
-            // Fossil flecks of the limestone.
-            if (img::hash01(std::uint32_t(x), std::uint32_t(y), s + 4) > 0.993) stone = img::mul(stone, 0.75);
-            Rgba col = img::lerp(img::rgb(0.3, 0.29, 0.26), stone, fm::smoothstep(-0.5, 1.0, insideAt[i]));
-            const double moss = fm::smoothstep(0.55, 1.0, v + 0.25 * img::fbm(u, v, 6, 4, s + 5));
-            col = img::lerp(col, img::rgb(0.16, 0.22, 0.12), 0.85 * moss * (0.6 + 0.4 * img::fbm(u, v, 20, 3, s + 6)));
-            const double seep = img::ridged(u, v * 0.25, 6, 3, s + 7);
-            col = img::mul(col, 1.0 - 0.3 * seep * fm::smoothstep(-0.5, 0.5, -insideAt[i] + 1.5));
-            col = img::mul(col, fm::clamp(light[i], 0.5, 1.35));
-            col.a = 1.0;
-            out.at(x, y) = col;
-        }
-    return out;
-}
-
 }  // namespace
 
 void addVault(std::vector<TextureRecipe>& out) {
-    out.push_back({"vault_limestone", vaultLimestone, 3});
     out.push_back({"vault_brick", vaultBrick, 3});
     out.push_back({"vault_plaster", vaultPlaster, 3});
     out.push_back({"vault_flagstone", vaultFlagstone, 3});

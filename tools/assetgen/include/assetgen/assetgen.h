@@ -35,14 +35,10 @@ struct Image {
 
 const std::vector<std::string>& soundNames();
 const std::vector<std::string>& textureNames();
-// Figures and props, written as glTF 2.0 binary files.
-const std::vector<std::string>& modelNames();
 
 // Both throw std::invalid_argument for a name that is not in the lists above.
 Sound makeSound(const std::string& name);
 Image makeTexture(const std::string& name);
-// The model's .glb file; throws std::invalid_argument for an unknown name.
-std::vector<std::uint8_t> makeModel(const std::string& name);
 
 std::vector<std::uint8_t> encodeWav(const Sound& sound);
 // Throws std::runtime_error if the image is malformed.
@@ -54,12 +50,11 @@ std::vector<std::uint8_t> encodeBorder(const Image& image);
 struct Summary {
     int sounds = 0;
     int textures = 0;
-    int models = 0;
     std::uintmax_t bytes = 0;
 };
 
-// Writes outdir/sounds/NAME.wav, outdir/textures/NAME.png (with NAME.png.json for a bordered
-// image) and outdir/meshes/NAME.glb, creating the folders.
+// Writes outdir/sounds/NAME.wav and outdir/textures/NAME.png (with NAME.png.json for a
+// bordered image), creating the folders.
 // Throws std::runtime_error with a one-line reason on any failure.
 Summary generateAll(const std::filesystem::path& outdir);
 
