@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "GameProcess.h"
 #include "engine/ads/AdsService.h"
 #include "engine/app/InputRecorder.h"
 #include "engine/app/InputScript.h"
@@ -34,9 +35,7 @@ using namespace engine;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;  // standard output and standard error together
+struct Outcome : ProcessResult {
     bool has(const std::string& s) const { return out.find(s) != std::string::npos; }
     // The event lines and the summary.
     std::vector<std::string> told() const {
@@ -50,16 +49,7 @@ struct Outcome {
 };
 
 Outcome run(const std::string& args, const std::string& env = "") {
-    const std::string cmd = env + " " + std::string(VORRELLE_BINARY) + " " + args + " 2>&1";
-    Outcome r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return {runCommand(env + " " + std::string(VORRELLE_BINARY) + " " + args)};
 }
 
 struct Autoplay : ::testing::Test {

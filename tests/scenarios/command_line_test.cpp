@@ -8,27 +8,14 @@
 #include <fstream>
 
 #include "Devices.h"
+#include "GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct Result {
-    int status;
-    std::string out;  // standard output and standard error together
-};
+using Result = ProcessResult;
 
-Result run(const std::string& args) {
-    const std::string cmd = std::string(VORRELLE_BINARY) + " " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    Result r{-1, {}};
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+Result run(const std::string& args) { return runGame(args); }
 
 struct CommandLine : ::testing::Test {
     fs::path dir = fs::temp_directory_path() / ("vorrelle-cli-" + std::to_string(::getpid()) + "-" +

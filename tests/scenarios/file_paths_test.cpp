@@ -20,26 +20,16 @@
 #include <functional>
 #include <iostream>
 
+#include "GameProcess.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-struct Result {
-    int status;
-    std::string out;  // standard output and standard error together
-};
+using Result = ProcessResult;
 
 // The game under a time limit: a FIFO that blocks it ends as status 124, not a hung test.
 Result run(const std::string& args) {
-    const std::string cmd = "timeout -k 2 20 " + std::string(VORRELLE_BINARY) + " " + args + " 2>&1";
-    FILE* p = ::popen(cmd.c_str(), "r");
-    Result r{-1, {}};
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int st = ::pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return runCommand("timeout -k 2 20 " + std::string(VORRELLE_BINARY) + " " + args);
 }
 
 std::string slurp(const fs::path& p) {

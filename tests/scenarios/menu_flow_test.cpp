@@ -11,14 +11,13 @@
 #include <sstream>
 
 #include "BuildSettings.h"
+#include "GameProcess.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;  // standard output and standard error together
+struct Outcome : ProcessResult {
     bool has(const std::string& s) const { return out.find(s) != std::string::npos; }
 };
 
@@ -58,18 +57,7 @@ struct MenuFlow : ::testing::Test {
         return run("--headless --scene Menu --prefs " + prefs + " --input " + input +
                    " --seconds " + std::to_string(seconds) + " " + extra);
     }
-    static Outcome run(const std::string& args) {
-        const std::string cmd = std::string(VORRELLE_BINARY) + " " + args + " 2>&1";
-        Outcome r;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return r;
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-        const int st = ::pclose(p);
-        r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-        return r;
-    }
+    static Outcome run(const std::string& args) { return {runGame(args)}; }
 };
 
 std::string notOnScreen(const std::string& path) {
