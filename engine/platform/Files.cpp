@@ -1,5 +1,9 @@
 #include "engine/platform/Files.h"
 
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/Storage.h"
+#endif
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -100,6 +104,9 @@ bool readablePath(const std::string& path, std::string& reason) {
 }
 
 bool replaceFile(const std::string& path, const std::string& data, std::string& reason) {
+#if defined(__EMSCRIPTEN__)
+    web::useUsualFileMask();
+#endif
     const std::string target = resolveLinks(path);
     struct stat old {};
     const bool existed = ::stat(target.c_str(), &old) == 0;
@@ -148,6 +155,9 @@ bool replaceFile(const std::string& path, const std::string& data, std::string& 
         ::fsync(dfd);
         ::close(dfd);
     }
+#if defined(__EMSCRIPTEN__)
+    web::persistFiles();  // a browser's disk is its IndexedDB, written out on request
+#endif
     return true;
 }
 
@@ -206,6 +216,9 @@ ReadResult readFile(const std::string& path, std::size_t maxBytes, std::string& 
 
 int lockFile(const std::string& path, bool& busy, std::string& reason) {
     busy = false;
+#if defined(__EMSCRIPTEN__)
+    web::useUsualFileMask();
+#endif
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
     if (fd < 0) {
         reason = path + " cannot be opened: " + std::strerror(errno);

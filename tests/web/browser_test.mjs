@@ -170,7 +170,7 @@ async function main() {
     const after = await page.evaluate((f) => { try { return FS.readFile(f, { encoding: 'utf8' }); }
       catch (e) { return ''; } }, kPrefsFile);
     check('a preference saved before a reload is there after it',
-      /lv2Unlocked/.test(before) && /lv2Unlocked/.test(after), after.trim().split('\n').join(' | '));
+      /lv2Unlocked/.test(before) && /lv2Unlocked/.test(after), 'before: ' + before.trim().split('\n').join(' | ') + ' after: ' + after.trim().split('\n').join(' | '));
     check('no script errors', errors.length === 0, errors.join('; '));
 
     if (opts.frames) {
