@@ -4,10 +4,8 @@
 // where a replay must end in the very state the recorded run ended in, and Level1 is won on
 // Easy with Vorrelle live.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>

@@ -1,10 +1,8 @@
 // The real menu scene played through the game binary: taps on its buttons from an input script,
 // the preference file carried from one run to the next.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
